@@ -1,0 +1,31 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+/// The assets folder: the build list, scenes, templates, sprites, audio, fonts, bindings.
+class Assets {
+ public:
+  /// Defaults to the source tree's assets folder; the RIFFRUN_ASSETS environment variable or
+  /// SetRoot overrides it.
+  static const std::string& Root();
+  static void SetRoot(std::string root);
+  /// The absolute path of `relative` inside the assets folder.
+  static std::string Path(const std::string& relative);
+  /// The whole file, or nothing with `error` naming the file.
+  static std::optional<std::string> ReadText(const std::string& relative, std::string& error);
+  /// Every file below `folder` with the extension, as paths relative to the assets folder.
+  static std::vector<std::string> List(const std::string& folder, const std::string& extension);
+};
+
+/// Physics layer names (0 to 31), read once from "physics.json".
+class Layers {
+ public:
+  /// The layer called `name`, or -1.
+  static int NameToLayer(const std::string& name);
+  static std::string LayerToName(int layer);
+};
+
+}  // namespace engine

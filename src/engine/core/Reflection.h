@@ -1,0 +1,299 @@
+#pragma once
+// Field reflection. A component lists its fields once:
+//
+//   void Fields(FieldVisitor& v) override {
+//     v("speed", speed);
+//     v("target", target);        // Ref<Entity> or Ref<SomeComponent>
+//     v("sprite", sprite);        // Asset<Sprite>
+//   }
+//
+// and that one list loads scene files, writes the state dump and serves the checker.
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+
+namespace engine {
+
+class Component;
+class Entity;
+class Event;
+class FieldVisitor;
+
+/// A set of physics layers as bits; scene files write it as a list of layer names.
+struct LayerMask {
+  int value = 0;
+  bool Contains(int layer) const { return (value >> layer) & 1; }
+};
+
+// ---- Enumerations --------------------------------------------------------------------------
+
+struct EnumInfo {
+  std::string typeName;
+  std::vector<std::pair<std::string, int>> values;
+
+  /// The enumerator named `name` (case-sensitive), if any.
+  std::optional<int> Parse(std::string_view name) const;
+  /// The enumerator name of `value`, or its decimal text when it has none.
+  std::string Name(int value) const;
+};
+
+/// Specialise through RIFFRUN_ENUM to make an enumeration usable as a field.
+template <class E>
+struct EnumTraits;
+
+template <class E>
+concept ReflectedEnum = std::is_enum_v<E> && requires { EnumTraits<E>::Info(); };
+
+template <ReflectedEnum E>
+std::string EnumName(E value) {
+  return EnumTraits<E>::Info().Name(static_cast<int>(value));
+}
+template <ReflectedEnum E>
+std::optional<E> EnumParse(std::string_view name) {
+  auto v = EnumTraits<E>::Info().Parse(name);
+  if (!v) return std::nullopt;
+  return static_cast<E>(*v);
+}
+
+// ---- Assets --------------------------------------------------------------------------------
+
+/// Something loaded by path from the assets folder ("sprites/guy.png#idle_0", "audio/jump.wav",
+/// a template's resource path). Loaders are registered per type by the module that owns it.
+class AssetBase {
+ public:
+  virtual ~AssetBase() = default;
+  const std::string& path() const { return path_; }
+  /// Loads `path`; an empty path clears the asset. On failure returns the reason.
+  virtual std::optional<std::string> Assign(const std::string& path) = 0;
+
+ protected:
+  std::string path_;
+};
+
+template <class T>
+struct AssetLoader {
+  using Fn = std::function<std::shared_ptr<T>(const std::string& path, std::string& error)>;
+  /// Set by the module that owns T; returns nullptr and sets `error` when loading fails.
+  static Fn& load() {
+    static Fn fn;
+    return fn;
+  }
+};
+
+template <class T>
+class Asset final : public AssetBase {
+ public:
+  Asset() = default;
+  explicit Asset(std::shared_ptr<T> value, std::string path = {}) : value_(std::move(value)) {
+    path_ = std::move(path);
+  }
+  std::optional<std::string> Assign(const std::string& path) override {
+    path_ = path;
+    value_.reset();
+    if (path.empty()) return std::nullopt;
+    auto& load = AssetLoader<T>::load();
+    if (!load) return "no loader for this kind of asset";
+    std::string error;
+    value_ = load(path, error);
+    if (!value_) return error.empty() ? "cannot load \"" + path + "\"" : error;
+    return std::nullopt;
+  }
+  T* get() const { return value_.get(); }
+  T* operator->() const { return value_.get(); }
+  explicit operator bool() const { return value_ != nullptr; }
+  const std::shared_ptr<T>& shared() const { return value_; }
+
+ private:
+  std::shared_ptr<T> value_;
+};
+
+// ---- References --------------------------------------------------------------------------
+
+/// Type-erased access to a Ref<Entity> or Ref<SomeComponent> field.
+class RefAccess {
+ public:
+  virtual ~RefAccess() = default;
+  /// Empty for Ref<Entity>; otherwise the component class the reference needs.
+  virtual bool Accepts(Component& c) const = 0;
+  virtual bool IsEntityRef() const = 0;
+  virtual void SetEntity(Entity* e) = 0;
+  virtual void SetComponent(Component* c) = 0;
+  virtual Object* Target() const = 0;
+};
+
+// ---- Lists and structs ------------------------------------------------------------------------
+
+class ListAccess {
+ public:
+  virtual ~ListAccess() = default;
+  virtual std::size_t Size() const = 0;
+  virtual void Resize(std::size_t n) = 0;
+  /// Visits element `i` under the field name "".
+  virtual void VisitElement(FieldVisitor& v, std::size_t i) = 0;
+};
+
+/// A plain record used as a field (or a list element) declares its members the same way.
+template <class T>
+concept ReflectedStruct = requires(T t, FieldVisitor& v) { t.Fields(v); } &&
+                          !std::is_base_of_v<Component, T>;
+
+// ---- The visitor ---------------------------------------------------------------------------
+
+class FieldVisitor {
+ public:
+  virtual ~FieldVisitor() = default;
+
+  virtual void Visit(std::string_view name, bool& v) = 0;
+  virtual void Visit(std::string_view name, int& v) = 0;
+  virtual void Visit(std::string_view name, float& v) = 0;
+  virtual void Visit(std::string_view name, std::string& v) = 0;
+  virtual void Visit(std::string_view name, Vec2& v) = 0;
+  virtual void Visit(std::string_view name, Vec3& v) = 0;
+  virtual void Visit(std::string_view name, Color& v) = 0;
+  virtual void Visit(std::string_view name, LayerMask& v) = 0;
+  virtual void VisitEnum(std::string_view name, int& v, const EnumInfo& info) = 0;
+  virtual void VisitAsset(std::string_view name, AssetBase& asset) = 0;
+  virtual void VisitRef(std::string_view name, RefAccess& ref) = 0;
+  virtual void VisitList(std::string_view name, ListAccess& list) = 0;
+  /// Bound method calls ("onClick").
+  virtual void VisitEvent(std::string_view name, Event& event) = 0;
+  /// A nested record: `fields` visits its members with this visitor.
+  virtual void VisitStruct(std::string_view name, const std::function<void(FieldVisitor&)>& fields) = 0;
+
+  void operator()(std::string_view name, bool& v) { Visit(name, v); }
+  void operator()(std::string_view name, int& v) { Visit(name, v); }
+  void operator()(std::string_view name, float& v) { Visit(name, v); }
+  void operator()(std::string_view name, std::string& v) { Visit(name, v); }
+  void operator()(std::string_view name, Vec2& v) { Visit(name, v); }
+  void operator()(std::string_view name, Vec3& v) { Visit(name, v); }
+  void operator()(std::string_view name, Color& v) { Visit(name, v); }
+  void operator()(std::string_view name, LayerMask& v) { Visit(name, v); }
+  void operator()(std::string_view name, AssetBase& a) { VisitAsset(name, a); }
+  void operator()(std::string_view name, Event& e) { VisitEvent(name, e); }
+
+  template <ReflectedEnum E>
+  void operator()(std::string_view name, E& v) {
+    int i = static_cast<int>(v);
+    VisitEnum(name, i, EnumTraits<E>::Info());
+    v = static_cast<E>(i);
+  }
+
+  template <class T>
+  void operator()(std::string_view name, Ref<T>& ref);
+
+  template <ReflectedStruct S>
+  void operator()(std::string_view name, S& s) {
+    VisitStruct(name, [&s](FieldVisitor& v) { s.Fields(v); });
+  }
+
+  template <class T>
+  void operator()(std::string_view name, std::vector<T>& list);
+};
+
+template <class T>
+class TypedRefAccess final : public RefAccess {
+ public:
+  explicit TypedRefAccess(Ref<T>& ref) : ref_(ref) {}
+  bool Accepts(Component& c) const override {
+    if constexpr (std::is_same_v<T, Entity>) {
+      (void)c;
+      return false;
+    } else {
+      return dynamic_cast<T*>(&c) != nullptr;
+    }
+  }
+  bool IsEntityRef() const override { return std::is_same_v<T, Entity>; }
+  void SetEntity(Entity* e) override {
+    if constexpr (std::is_same_v<T, Entity>) ref_ = Ref<Entity>(e);
+    else (void)e;
+  }
+  void SetComponent(Component* c) override {
+    if constexpr (!std::is_same_v<T, Entity>) ref_ = Ref<T>(c ? dynamic_cast<T*>(c) : nullptr);
+    else (void)c;
+  }
+  Object* Target() const override { return ref_.get(); }
+
+ private:
+  Ref<T>& ref_;
+};
+
+template <class T>
+void FieldVisitor::operator()(std::string_view name, Ref<T>& ref) {
+  TypedRefAccess<T> access(ref);
+  VisitRef(name, access);
+}
+
+template <class T>
+class VectorAccess final : public ListAccess {
+ public:
+  explicit VectorAccess(std::vector<T>& v) : v_(v) {}
+  std::size_t Size() const override { return v_.size(); }
+  void Resize(std::size_t n) override { v_.resize(n); }
+  void VisitElement(FieldVisitor& visitor, std::size_t i) override { visitor("", v_[i]); }
+
+ private:
+  std::vector<T>& v_;
+};
+
+template <class T>
+void FieldVisitor::operator()(std::string_view name, std::vector<T>& list) {
+  VectorAccess<T> access(list);
+  VisitList(name, access);
+}
+
+// ---- Component types ------------------------------------------------------------------------
+
+struct TypeInfo {
+  std::string name;
+  std::function<std::unique_ptr<Component>()> create;
+};
+
+class TypeRegistry {
+ public:
+  static void Register(const TypeInfo* info);
+  /// The component class registered under `name`, or nullptr.
+  static const TypeInfo* Find(std::string_view name);
+  static std::vector<const TypeInfo*> All();
+};
+
+/// Registers a component class under its own name from a static initialiser.
+template <class T>
+struct ComponentRegistrar {
+  explicit ComponentRegistrar(const char* name) {
+    static const TypeInfo info{name, [] { return std::unique_ptr<Component>(new T()); }};
+    TypeRegistry::Register(&info);
+  }
+};
+
+}  // namespace engine
+
+/// In the class body: declares the type-name hook.
+#define RIFFRUN_COMPONENT(Type)                                   \
+ public:                                                          \
+  static constexpr const char* StaticTypeName() { return #Type; } \
+  const char* TypeName() const override { return #Type; }         \
+                                                                  \
+ private:
+
+/// In one .cpp file at namespace scope: makes the class loadable from scene files by name.
+#define RIFFRUN_REGISTER_COMPONENT(Type) \
+  static const ::engine::ComponentRegistrar<Type> riffrunRegistrar_##Type(Type::StaticTypeName())
+
+/// At global scope, after the enumeration: makes it a reflected field type.
+///   RIFFRUN_ENUM(SceneId, {{"MainScreen", 0}, {"Level1", 1}})
+#define RIFFRUN_ENUM(Type, ...)                                         \
+  template <>                                                            \
+  struct engine::EnumTraits<Type> {                                      \
+    static const ::engine::EnumInfo& Info() {                            \
+      static const ::engine::EnumInfo info{#Type, __VA_ARGS__};          \
+      return info;                                                       \
+    }                                                                    \
+  }

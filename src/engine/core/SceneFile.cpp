@@ -1,0 +1,324 @@
+#include "engine/core/SceneFile.h"
+
+#include <deque>
+#include <map>
+
+#include "engine/core/Assets.h"
+#include "engine/core/Component.h"
+#include "engine/core/JsonFields.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+
+namespace engine {
+
+using nlohmann::json;
+
+std::optional<json> ParseJson(const std::string& text, const std::string& file, std::string& error) {
+  try {
+    return json::parse(text);
+  } catch (const json::parse_error& e) {
+    error = file + ": invalid JSON at byte " + std::to_string(e.byte) + ": " + e.what();
+    return std::nullopt;
+  }
+}
+
+namespace {
+
+constexpr int kMaxDepth = 64;  // deeper nesting means a template that includes itself
+
+/// Builds entity trees from JSON in two passes: entities, components and values first, then
+/// references, once every entity they may point at exists.
+class TreeBuilder {
+ public:
+  TreeBuilder(World& world, std::vector<std::string>& errors) : world_(world), errors_(errors) {}
+
+  RefScope& NewScope() { return scopes_.emplace_back(); }
+
+  Entity* Build(const json& j, Entity* parent, RefScope& scope, const std::string& file, int depth);
+
+  void ResolveReferences() {
+    for (const Recorded& r : recorded_) {
+      JsonFieldReader reader(*r.fields, JsonFieldReader::Pass::References, r.scope, r.context, errors_);
+      r.component->Fields(reader);
+    }
+  }
+
+ private:
+  struct Recorded {
+    Component* component;
+    const json* fields;
+    const RefScope* scope;
+    std::string context;
+  };
+
+  void Error(const std::string& file, const Entity* e, const std::string& message) {
+    errors_.push_back(file + ": entity '" + (e ? e->Path() : std::string("?")) + "': " + message);
+  }
+  void ApplyProperties(const json& j, Entity& e, const std::string& file);
+  void ApplyFields(Component& c, const json& fields, const RefScope& scope, const std::string& file,
+                   std::initializer_list<std::string_view> ignored);
+  void AddComponents(const json& list, Entity& e, RefScope& scope, const std::string& file);
+  void AddChildren(const json& list, Entity& e, RefScope& scope, const std::string& file, int depth);
+  void ApplyOverrides(const json& overrides, Entity& instance, RefScope& scope, const std::string& file);
+
+  World& world_;
+  std::vector<std::string>& errors_;
+  std::deque<RefScope> scopes_;  // stable addresses: recorded components point at them
+  std::vector<Recorded> recorded_;
+};
+
+bool ReadVec3(const json& j, Vec3& out, float z) {
+  if (!j.is_array() || j.size() < 2 || j.size() > 3) return false;
+  for (const json& v : j) {
+    if (!v.is_number()) return false;
+  }
+  out = {j[0].get<float>(), j[1].get<float>(), j.size() == 3 ? j[2].get<float>() : z};
+  return true;
+}
+
+void TreeBuilder::ApplyProperties(const json& j, Entity& e, const std::string& file) {
+  if (auto it = j.find("name"); it != j.end()) {
+    if (it->is_string()) e.SetName(it->get<std::string>());
+    else Error(file, &e, "field 'name': expected a string");
+  }
+  if (auto it = j.find("tag"); it != j.end()) {
+    if (it->is_string()) e.SetTag(it->get<std::string>());
+    else Error(file, &e, "field 'tag': expected a string");
+  }
+  if (auto it = j.find("layer"); it != j.end()) {
+    const int layer = it->is_string() ? Layers::NameToLayer(it->get<std::string>())
+                      : it->is_number_integer() ? it->get<int>() : -1;
+    if (layer >= 0 && layer < 32) e.SetLayer(layer);
+    else Error(file, &e, "field 'layer': unknown layer " + it->dump());
+  }
+  Transform& t = e.transform();
+  if (auto it = j.find("position"); it != j.end()) {
+    Vec3 p;
+    if (ReadVec3(*it, p, 0)) t.SetLocalPosition(p);
+    else Error(file, &e, "field 'position': expected [x, y] or [x, y, z], got " + it->dump());
+  }
+  if (auto it = j.find("rotation"); it != j.end()) {
+    Vec3 r;
+    if (it->is_number()) t.SetLocalEulerAngles({0, 0, it->get<float>()});
+    else if (it->is_array() && it->size() == 3 && ReadVec3(*it, r, 0)) t.SetLocalEulerAngles(r);
+    else Error(file, &e, "field 'rotation': expected degrees about z or [x, y, z], got " + it->dump());
+  }
+  if (auto it = j.find("scale"); it != j.end()) {
+    Vec3 s;
+    if (it->is_number()) t.SetLocalScale(Vec3(it->get<float>()));
+    else if (ReadVec3(*it, s, 1)) t.SetLocalScale(s);
+    else Error(file, &e, "field 'scale': expected a number, [x, y] or [x, y, z], got " + it->dump());
+  }
+}
+
+void TreeBuilder::ApplyFields(Component& c, const json& fields, const RefScope& scope,
+                              const std::string& file, std::initializer_list<std::string_view> ignored) {
+  std::string context = file + ": entity '" + c.entity().Path() + "', component " + c.TypeName();
+  if (auto it = fields.find("enabled"); it != fields.end()) {
+    if (it->is_boolean()) c.SetEnabled(it->get<bool>());
+    else errors_.push_back(context + ", field 'enabled': expected true or false");
+  }
+  JsonFieldReader reader(fields, JsonFieldReader::Pass::Values, &scope, context, errors_);
+  c.Fields(reader);
+  reader.ReportUnknown(ignored);
+  recorded_.push_back({&c, &fields, &scope, std::move(context)});
+}
+
+void TreeBuilder::AddComponents(const json& list, Entity& e, RefScope& scope, const std::string& file) {
+  if (!list.is_array()) return Error(file, &e, "field 'components': expected a list");
+  for (const json& cj : list) {
+    if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string()) {
+      Error(file, &e, "a component needs a \"type\", got " + cj.dump());
+      continue;
+    }
+    const std::string type = cj["type"].get<std::string>();
+    const TypeInfo* info = TypeRegistry::Find(type);
+    if (!info) {
+      Error(file, &e, "unknown component type '" + type + "'");
+      continue;
+    }
+    Component& c = e.AttachSilently(info->create());
+    ApplyFields(c, cj, scope, file, {"type", "enabled"});
+  }
+}
+
+void TreeBuilder::AddChildren(const json& list, Entity& e, RefScope& scope, const std::string& file,
+                              int depth) {
+  if (!list.is_array()) return Error(file, &e, "field 'children': expected a list");
+  for (const json& child : list) Build(child, &e, scope, file, depth + 1);
+}
+
+void TreeBuilder::ApplyOverrides(const json& overrides, Entity& instance, RefScope& scope,
+                                 const std::string& file) {
+  if (!overrides.is_object()) return Error(file, &instance, "field 'overrides': expected an object");
+  // Keys are "Type" for the instance's own component or "Child/Path:Type" for a descendant's.
+  for (const auto& [key, fields] : overrides.items()) {
+    const auto colon = key.rfind(':');
+    const std::string path = colon == std::string::npos ? "" : key.substr(0, colon);
+    const std::string type = colon == std::string::npos ? key : key.substr(colon + 1);
+    Entity* target = path.empty() ? &instance : instance.Find(path);
+    Component* component = nullptr;
+    if (target) {
+      for (const auto& c : target->components()) {
+        if (type == c->TypeName()) {
+          component = c.get();
+          break;
+        }
+      }
+    }
+    if (!component || !fields.is_object()) {
+      Error(file, &instance, "override '" + key + "' names no component of the template");
+      continue;
+    }
+    ApplyFields(*component, fields, scope, file, {});
+  }
+}
+
+Entity* TreeBuilder::Build(const json& j, Entity* parent, RefScope& scope, const std::string& file,
+                           int depth) {
+  if (!j.is_object()) {
+    Error(file, parent, "an entity must be an object, got " + j.dump());
+    return nullptr;
+  }
+  if (depth > kMaxDepth) {
+    Error(file, parent, "entities nest deeper than " + std::to_string(kMaxDepth) + " levels");
+    return nullptr;
+  }
+  static const std::vector<std::string> known = {"name",  "tag",        "layer",    "active",
+                                                 "position", "rotation", "scale", "components",
+                                                 "children", "template", "overrides"};
+  Entity* e = nullptr;
+  if (auto it = j.find("template"); it != j.end()) {
+    std::string error;
+    std::shared_ptr<Template> tmpl = it->is_string() ? Template::Load(it->get<std::string>(), error) : nullptr;
+    if (!tmpl) {
+      Error(file, parent, "field 'template': " + (error.empty() ? "expected a resource path" : error));
+      return nullptr;
+    }
+    RefScope& inner = NewScope();
+    e = Build(tmpl->root(), parent, inner, tmpl->file(), depth + 1);
+    if (!e) return nullptr;
+    inner.roots = {e};
+  } else {
+    e = &world_.CreateEntity("Entity", parent);
+  }
+  for (const auto& [key, value] : j.items()) {
+    if (std::find(known.begin(), known.end(), key) == known.end()) {
+      Error(file, e, "unknown field '" + key + "'");
+    }
+  }
+  ApplyProperties(j, *e, file);
+  if (auto it = j.find("components"); it != j.end()) AddComponents(*it, *e, scope, file);
+  if (auto it = j.find("overrides"); it != j.end()) ApplyOverrides(*it, *e, scope, file);
+  if (auto it = j.find("children"); it != j.end()) AddChildren(*it, *e, scope, file, depth);
+  if (auto it = j.find("active"); it != j.end()) {
+    if (it->is_boolean()) e->SetActive(it->get<bool>());
+    else Error(file, e, "field 'active': expected true or false");
+  }
+  return e;
+}
+
+std::map<std::string, std::shared_ptr<Template>>& TemplateCache() {
+  static std::map<std::string, std::shared_ptr<Template>> cache;
+  return cache;
+}
+
+// Templates as field values ("projectile": "Enemies/Bullet").
+const bool templateLoaderRegistered = [] {
+  AssetLoader<Template>::load() = [](const std::string& path, std::string& error) {
+    return Template::Load(path, error);
+  };
+  return true;
+}();
+
+}  // namespace
+
+std::shared_ptr<Template> Template::Load(const std::string& resourcePath, std::string& error) {
+  auto& cache = TemplateCache();
+  if (auto it = cache.find(resourcePath); it != cache.end()) return it->second;
+  const std::string relative = "resources/" + resourcePath + ".json";
+  const auto text = Assets::ReadText(relative, error);
+  if (!text) return nullptr;
+  auto j = ParseJson(*text, Assets::Path(relative), error);
+  if (!j) return nullptr;
+  auto tmpl = std::make_shared<Template>();
+  tmpl->path_ = resourcePath;
+  tmpl->file_ = Assets::Path(relative);
+  tmpl->root_ = std::move(*j);
+  cache[resourcePath] = tmpl;
+  return tmpl;
+}
+
+Entity* Template::Instantiate(World& world, Vec3 position, Vec3 eulerDegrees, Entity* parent) const {
+  std::vector<std::string> errors;
+  TreeBuilder builder(world, errors);
+  RefScope& scope = builder.NewScope();
+  Entity* e = builder.Build(root_, parent, scope, file_, 0);
+  if (e) {
+    scope.roots = {e};
+    e->transform().SetPosition(position);
+    e->transform().SetEulerAngles(eulerDegrees);
+    builder.ResolveReferences();
+  }
+  for (const std::string& error : errors) Log::Error(error);
+  if (e) world.Awaken(*e);
+  return e;
+}
+
+std::vector<std::string> CheckTemplate(World& world, const Template& tmpl) {
+  std::vector<std::string> errors;
+  TreeBuilder builder(world, errors);
+  RefScope& scope = builder.NewScope();
+  if (Entity* e = builder.Build(tmpl.root(), nullptr, scope, tmpl.file(), 0)) {
+    scope.roots = {e};
+    builder.ResolveReferences();
+  }
+  return errors;
+}
+
+std::shared_ptr<const SceneFile> SceneFile::Load(const std::string& scene, std::string& error) {
+  const std::string relative = "scenes/" + scene + ".json";
+  const auto text = Assets::ReadText(relative, error);
+  if (!text) return nullptr;
+  auto j = ParseJson(*text, Assets::Path(relative), error);
+  if (!j) return nullptr;
+  if (!j->is_object() || !j->contains("entities") || !(*j)["entities"].is_array()) {
+    error = Assets::Path(relative) + ": field 'entities': expected a list of entities";
+    return nullptr;
+  }
+  auto file = std::make_shared<SceneFile>();
+  file->file_ = Assets::Path(relative);
+  file->root_ = std::move(*j);
+  return file;
+}
+
+namespace {
+std::vector<Entity*> BuildScene(World& world, const json& root, const std::string& file,
+                                std::vector<std::string>& errors) {
+  for (const auto& [key, value] : root.items()) {
+    if (key != "entities") errors.push_back(file + ": unknown field '" + key + "'");
+  }
+  TreeBuilder builder(world, errors);
+  RefScope& scope = builder.NewScope();
+  for (const json& ej : root["entities"]) {
+    if (Entity* e = builder.Build(ej, nullptr, scope, file, 0)) scope.roots.push_back(e);
+  }
+  builder.ResolveReferences();
+  return scope.roots;
+}
+}  // namespace
+
+void SceneFile::Instantiate(World& world) const {
+  std::vector<std::string> errors;
+  const std::vector<Entity*> roots = BuildScene(world, root_, file_, errors);
+  for (const std::string& error : errors) Log::Error(error);
+  for (Entity* root : roots) world.Awaken(*root);
+}
+
+std::vector<std::string> SceneFile::Check(World& world) const {
+  std::vector<std::string> errors;
+  BuildScene(world, root_, file_, errors);
+  return errors;
+}
+
+}  // namespace engine

@@ -1,0 +1,59 @@
+#pragma once
+// Scene files ("scenes/NAME.json") and templates ("resources/PATH.json"): trees of entities with
+// their components and fields. Loading is strict: every unknown type or field, wrong value type or
+// dangling reference is reported with the file, the entity path, the component and the field;
+// what is sound still loads, so a typo never takes the rest of a level with it.
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+
+class Entity;
+class World;
+
+/// A reusable entity tree, instantiated by resource path ("Game/GameManager").
+class Template {
+ public:
+  /// Parsed once and cached; nullptr with `error` when the file is missing or not JSON.
+  static std::shared_ptr<Template> Load(const std::string& resourcePath, std::string& error);
+
+  /// Builds the tree under `parent` (or as a root) at world `position` and `eulerDegrees`, runs
+  /// its creation hooks and logs any problem in the file.
+  Entity* Instantiate(World& world, Vec3 position, Vec3 eulerDegrees, Entity* parent) const;
+  const std::string& path() const { return path_; }
+  const std::string& file() const { return file_; }
+  const nlohmann::json& root() const { return root_; }
+
+ private:
+  std::string path_;
+  std::string file_;
+  nlohmann::json root_;
+};
+
+class SceneFile {
+ public:
+  static std::shared_ptr<const SceneFile> Load(const std::string& scene, std::string& error);
+  /// Builds every entity of the scene and runs their creation hooks; problems go to the log.
+  void Instantiate(World& world) const;
+  /// Builds the scene without running any hook and returns every problem found.
+  std::vector<std::string> Check(World& world) const;
+
+  const std::string& file() const { return file_; }
+
+ private:
+  std::string file_;
+  nlohmann::json root_;
+};
+
+/// Builds a template's tree without running hooks and returns every problem found.
+std::vector<std::string> CheckTemplate(World& world, const Template& tmpl);
+
+/// Parses JSON text; nullopt with `error` naming `file` and the byte where it broke.
+std::optional<nlohmann::json> ParseJson(const std::string& text, const std::string& file,
+                                        std::string& error);
+
+}  // namespace engine

@@ -1,0 +1,83 @@
+#include "engine/core/Transform.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/Entity.h"
+
+namespace engine {
+
+Mat4 Transform::localMatrix() const {
+  Mat4 m = glm::translate(Mat4(1.0f), localPosition_);
+  m *= glm::mat4_cast(EulerToQuat(localEuler_));
+  return glm::scale(m, localScale_);
+}
+
+Mat4 Transform::worldMatrix() const {
+  const Mat4 local = localMatrix();
+  const Entity* parent = owner_.parent();
+  return parent ? parent->transform().worldMatrix() * local : local;
+}
+
+Vec3 Transform::position() const {
+  const Entity* parent = owner_.parent();
+  if (!parent) return localPosition_;
+  return Vec3(parent->transform().worldMatrix() * Vec4(localPosition_, 1.0f));
+}
+
+void Transform::SetPosition(const Vec3& world) {
+  const Entity* parent = owner_.parent();
+  if (!parent) {
+    localPosition_ = world;
+    return;
+  }
+  localPosition_ = Vec3(glm::inverse(parent->transform().worldMatrix()) * Vec4(world, 1.0f));
+}
+
+Quat Transform::rotation() const {
+  const Quat local = EulerToQuat(localEuler_);
+  const Entity* parent = owner_.parent();
+  return parent ? parent->transform().rotation() * local : local;
+}
+
+namespace {
+// Under unrotated ancestors local and world angles are the same numbers; keeping them exact there
+// keeps facing (y = 0 or 180) an exact test for parented entities too.
+bool AncestorsUnrotated(const Entity& e) {
+  for (const Entity* p = e.parent(); p; p = p->parent()) {
+    if (p->transform().localEulerAngles() != Vec3(0, 0, 0)) return false;
+  }
+  return true;
+}
+}  // namespace
+
+Vec3 Transform::eulerAngles() const {
+  if (AncestorsUnrotated(owner_)) return localEuler_;
+  return QuatToEuler(rotation());
+}
+
+void Transform::SetEulerAngles(const Vec3& degrees) {
+  if (AncestorsUnrotated(owner_)) {
+    localEuler_ = degrees;
+    return;
+  }
+  localEuler_ = QuatToEuler(glm::inverse(owner_.parent()->transform().rotation()) *
+                            EulerToQuat(degrees));
+}
+
+Vec3 Transform::lossyScale() const {
+  const Entity* parent = owner_.parent();
+  return parent ? parent->transform().lossyScale() * localScale_ : localScale_;
+}
+
+Vec3 Transform::right() const { return rotation() * Vec3(1, 0, 0); }
+Vec3 Transform::up() const { return rotation() * Vec3(0, 1, 0); }
+
+Vec3 Transform::TransformPoint(const Vec3& local) const {
+  return Vec3(worldMatrix() * Vec4(local, 1.0f));
+}
+
+Vec3 Transform::InverseTransformPoint(const Vec3& world) const {
+  return Vec3(glm::inverse(worldMatrix()) * Vec4(world, 1.0f));
+}
+
+}  // namespace engine

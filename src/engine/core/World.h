@@ -1,0 +1,186 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Entity.h"
+#include "engine/core/Sequence.h"
+
+namespace engine {
+
+class Template;
+
+/// An engine module that takes part in the frame (physics, rendering, audio, input).
+class System {
+ public:
+  virtual ~System() = default;
+  /// Before anything else in the frame: devices, scripted input.
+  virtual void BeginFrame() {}
+  /// One fixed step of `dt` seconds, after every component's OnFixedUpdate.
+  virtual void FixedStep(float /*dt*/) {}
+  /// After destructions and scene activation at the end of the frame.
+  virtual void EndFrame() {}
+  /// Draws the frame; the application decides whether a frame is drawn.
+  virtual void Render() {}
+};
+
+/// An asynchronous scene load: done once the new scene is active.
+struct SceneLoad {
+  std::string scene;
+  bool isDone = false;
+  bool failed = false;
+};
+
+/// Scaled and unscaled clocks of the world, in seconds.
+struct Clock {
+  double time = 0;          ///< scaled game time since the start
+  double unscaledTime = 0;
+  float deltaTime = 0;      ///< scaled duration of this frame
+  float unscaledDeltaTime = 0;
+  float timeScale = 1;
+  float fixedDeltaTime = 1.0f / 60.0f;
+  std::uint64_t frameCount = 0;
+};
+
+/// Owns every entity and runs the frame. One world is current at a time; the game's static
+/// accessors (`GameManager::instance()` and the like) reach it through World::Current().
+class World {
+ public:
+  World();
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  static World& Current();
+  static bool HasCurrent();
+
+  // ---- Entities ----
+  Entity& CreateEntity(std::string name = "Entity", Entity* parent = nullptr);
+  /// Creates the template's tree at `position` with `eulerDegrees`; OnCreate runs at once.
+  Entity* Instantiate(const Template& tmpl, Vec3 position = {}, Vec3 eulerDegrees = {},
+                      Entity* parent = nullptr);
+  /// Instantiates the template at resource path `path` ("Game/GameManager").
+  Entity* Instantiate(const std::string& path, Vec3 position = {}, Vec3 eulerDegrees = {},
+                      Entity* parent = nullptr);
+  /// Takes effect at the end of the frame, or at the end of the frame `delay` seconds later.
+  void Destroy(Entity& entity, float delay = 0);
+  void Destroy(Component& component, float delay = 0);
+  void DontDestroyOnLoad(Entity& entity);
+
+  // ---- Lookups over live entities (inactive ones only when asked) ----
+  template <class T>
+  T* FindObjectOfType(bool includeInactive = false) const {
+    for (Entity* e : entities_) {
+      if (!e || e->isDestroying() || (!includeInactive && !e->activeInHierarchy())) continue;
+      if (T* t = e->GetComponent<T>()) return t;
+    }
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+    std::vector<T*> out;
+    for (Entity* e : entities_) {
+      if (!e || e->isDestroying() || (!includeInactive && !e->activeInHierarchy())) continue;
+      for (const auto& c : e->components()) {
+        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+      }
+    }
+    return out;
+  }
+  Entity* FindWithTag(std::string_view tag) const;
+  std::vector<Entity*> FindAllWithTag(std::string_view tag) const;
+  /// An active entity by path from its root ("Canvas/Title"), or nullptr.
+  Entity* FindByPath(std::string_view path) const;
+  /// Calls `fn` on every component of an active entity that implements I.
+  template <class I, class Fn>
+  void Broadcast(Fn&& fn) {
+    for (I* receiver : FindObjectsOfType<I>()) fn(*receiver);
+  }
+  /// Every live entity in creation order (nullptr for those gone this frame).
+  const std::vector<Entity*>& entities() const { return entities_; }
+  std::vector<Entity*> Roots() const;
+
+  // ---- Time ----
+  const Clock& clock() const { return clock_; }
+  void SetTimeScale(float scale) { clock_.timeScale = scale; }
+  SequenceRunner& sequences() { return sequences_; }
+
+  // ---- Frame ----
+  /// Runs one frame of `unscaledDelta` seconds.
+  void Frame(float unscaledDelta);
+  void Render();
+
+  // ---- Systems ----
+  template <class T, class... Args>
+  T& AddSystem(Args&&... args) {
+    auto s = std::make_unique<T>(std::forward<Args>(args)...);
+    T& ref = *s;
+    systemIndex_[std::type_index(typeid(T))] = s.get();
+    systems_.push_back(std::move(s));
+    return ref;
+  }
+  template <class T>
+  T* GetSystem() const {
+    auto it = systemIndex_.find(std::type_index(typeid(T)));
+    return it == systemIndex_.end() ? nullptr : static_cast<T*>(it->second);
+  }
+
+  // ---- Scenes ----
+  void SetBuildList(std::vector<std::string> scenes) { buildList_ = std::move(scenes); }
+  const std::vector<std::string>& buildList() const { return buildList_; }
+  const std::string& activeScene() const { return activeScene_; }
+  /// Replaces every non-persistent entity with the scene at the end of this frame.
+  std::shared_ptr<SceneLoad> LoadSceneAsync(const std::string& name);
+  /// Loads at once (program start, tests). False when the scene cannot be read.
+  bool LoadScene(const std::string& name);
+
+  // ---- Called by entities and components ----
+  void OnAttached(Component& c);
+  void OnActivated(Entity& e);
+  void OnDeactivated(Entity& e);
+  void OnComponentEnabled(Component& c, bool enabled);
+  /// Runs creation hooks for a freshly built tree (after all references are wired).
+  void Awaken(Entity& root);
+
+ private:
+  void RunCreate(Component& c);
+  void RunEnable(Component& c);
+  void RunDisable(Component& c);
+  void RunStarts();
+  void MarkDestroying(Entity& entity);
+  void DestroyNow(Entity& entity);
+  void DestroyNow(Component& component);
+  void ProcessDestructions();
+  void ActivatePendingScene();
+  void Compact();
+  void RegisterEntity(Entity& e);
+
+  Clock clock_;
+  double fixedAccumulator_ = 0;
+  SequenceRunner sequences_;
+  std::vector<std::unique_ptr<Entity>> owned_;
+  std::vector<Entity*> entities_;
+  std::vector<Component*> components_;
+  std::vector<Ref<Component>> pendingStart_;
+  struct Delayed {
+    double when;
+    Ref<Entity> entity;
+    Ref<Component> component;
+  };
+  std::vector<Delayed> delayed_;
+  std::vector<Ref<Entity>> destroyEntities_;
+  std::vector<Ref<Component>> destroyComponents_;
+  bool needsCompact_ = false;
+  std::vector<std::unique_ptr<System>> systems_;
+  std::unordered_map<std::type_index, System*> systemIndex_;
+  std::vector<std::string> buildList_;
+  std::string activeScene_;
+  std::shared_ptr<SceneLoad> pendingLoad_;
+  World* previous_ = nullptr;
+};
+
+}  // namespace engine
