@@ -1,0 +1,100 @@
+#include "nrbf/AtomicFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+namespace nrbf {
+namespace {
+
+Error SystemError(const std::filesystem::path& path, std::string_view action) {
+  return Error{path.string() + ": " + std::string(action) + ": " + std::strerror(errno)};
+}
+
+// Closes on every path out of a function, so an early error return leaks nothing.
+class FileDescriptor {
+ public:
+  explicit FileDescriptor(int fd) : fd_(fd) {}
+  FileDescriptor(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(const FileDescriptor&) = delete;
+  ~FileDescriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  int get() const { return fd_; }
+  /// Closes now, so that a failing close can be reported.
+  bool Close() {
+    const int fd = fd_;
+    fd_ = -1;
+    return ::close(fd) == 0;
+  }
+
+ private:
+  int fd_;
+};
+
+bool WriteAll(int fd, std::span<const std::uint8_t> bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return false;
+    bytes = bytes.subspan(static_cast<std::size_t>(written));
+  }
+  return true;
+}
+
+Status WriteTemporary(const std::filesystem::path& path, std::string& temporary, std::span<const std::uint8_t> bytes) {
+  const int raw = ::mkstemp(temporary.data());
+  if (raw < 0) return SystemError(temporary, "cannot create a temporary file");
+  FileDescriptor fd(raw);
+  if (!WriteAll(fd.get(), bytes)) return SystemError(temporary, "cannot write");
+  // The data must be on disk before the rename makes it the file's content.
+  if (::fsync(fd.get()) != 0) return SystemError(temporary, "cannot flush");
+  if (!fd.Close()) return SystemError(temporary, "cannot close");
+  if (::rename(temporary.c_str(), path.c_str()) != 0) return SystemError(path, "cannot replace");
+  return {};
+}
+
+}  // namespace
+
+Status ReplaceFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
+  const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+  std::string temporary = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
+  if (Status status = WriteTemporary(path, temporary, bytes); !status) {
+    ::unlink(temporary.c_str());
+    return status;
+  }
+  // Without this the rename may be lost in a power cut even though the data was flushed.
+  FileDescriptor directory(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (directory.get() < 0) return SystemError(folder, "cannot open folder to flush it");
+  if (::fsync(directory.get()) != 0) return SystemError(folder, "cannot flush folder");
+  return {};
+}
+
+Result<std::vector<std::uint8_t>> ReadWholeFile(const std::filesystem::path& path, std::size_t maxBytes) {
+  FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (fd.get() < 0) return SystemError(path, "cannot open");
+  struct stat info {};
+  if (::fstat(fd.get(), &info) != 0) return SystemError(path, "cannot inspect");
+  if (!S_ISREG(info.st_mode)) return Error{path.string() + ": not a regular file"};
+  if (static_cast<std::uint64_t>(info.st_size) > maxBytes) {
+    return Error{path.string() + ": " + std::to_string(info.st_size) + " bytes is more than a save file can be (" +
+                 std::to_string(maxBytes) + ")"};
+  }
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(info.st_size));
+  std::size_t filled = 0;
+  while (filled < bytes.size()) {
+    const ssize_t got = ::read(fd.get(), bytes.data() + filled, bytes.size() - filled);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return SystemError(path, "cannot read");
+    if (got == 0) break;  // the file shrank under us: keep what is there
+    filled += static_cast<std::size_t>(got);
+  }
+  bytes.resize(filled);
+  return bytes;
+}
+
+}  // namespace nrbf
