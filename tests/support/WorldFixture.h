@@ -1,0 +1,39 @@
+#pragma once
+// A world stepped by an explicit time, with the engine log captured for assertions.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/World.h"
+
+class WorldTest : public ::testing::Test {
+ protected:
+  WorldTest() {
+    engine::Log::SetQuiet(true);
+    engine::Log::SetSink([this](std::string_view line) { log.emplace_back(line); });
+    engine::Random::Seed(1);
+  }
+  ~WorldTest() override { engine::Log::SetSink({}); }
+
+  /// Runs `n` frames of `dt` seconds.
+  void Step(int n = 1, float dt = 1.0f / 60.0f) {
+    for (int i = 0; i < n; ++i) world.Frame(dt);
+  }
+  /// Runs frames until `seconds` of game time have passed.
+  void StepSeconds(double seconds, float dt = 1.0f / 60.0f) {
+    const int frames = static_cast<int>(seconds / dt + 0.5);
+    Step(frames, dt);
+  }
+  bool Logged(std::string_view text) const {
+    for (const auto& line : log) {
+      if (line.find(text) != std::string::npos) return true;
+    }
+    return false;
+  }
+
+  engine::World world;
+  std::vector<std::string> log;
+};
