@@ -11,11 +11,12 @@ const Value* ClassObject::Member(std::string_view memberName) const {
   return nullptr;
 }
 
-Value ObjectArray::At(std::uint64_t index) const {
+const Value& ObjectArray::At(std::uint64_t index) const {
+  static const Value kNull = Null{};
   auto it = std::lower_bound(nonNull.begin(), nonNull.end(), index,
                              [](const auto& element, std::uint64_t i) { return element.first < i; });
   if (it != nonNull.end() && it->first == index) return it->second;
-  return Null{};
+  return kNull;
 }
 
 const Object* Graph::Find(std::int32_t id) const {

@@ -71,7 +71,8 @@ struct ObjectArray {
   std::uint64_t length = 0;
   std::vector<std::pair<std::uint64_t, Value>> nonNull;
 
-  Value At(std::uint64_t index) const;
+  /// The element at `index`; null for one that is not stored.
+  const Value& At(std::uint64_t index) const;
 };
 
 using Object = std::variant<ClassObject, StringObject, PrimitiveArray, ObjectArray>;
