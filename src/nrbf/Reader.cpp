@@ -46,7 +46,7 @@ class Parser {
         ReadLibrary();
         continue;
       }
-      if (!IsObjectRecord(type)) FailAt(at, "a " + RecordName(type) + " record cannot stand at the top level");
+      if (!IsObjectRecord(type)) FailAt(at, Describe(type) + " cannot stand at the top level");
       ReadObjectRecord(type, at);
     }
     if (pos_ != bytes_.size()) {
@@ -78,10 +78,10 @@ class Parser {
     return path;
   }
 
-  static std::string RecordName(RecordType type) {
+  static std::string Describe(RecordType type) {
     const std::string_view name = Name(type);
-    if (name == "unknown") return "record of unknown type " + std::to_string(static_cast<int>(type));
-    return std::string(name);
+    if (name == "unknown") return "a record of unknown type " + std::to_string(static_cast<int>(type));
+    return "a " + std::string(name) + " record";
   }
 
   // ----- raw reads -----
@@ -269,7 +269,7 @@ class Parser {
       case RecordType::BinaryArray:
         return ReadBinaryArray(at);
       default:
-        FailAt(at, "a " + RecordName(type) + " record does not define an object");
+        FailAt(at, Describe(type) + " does not define an object");
     }
   }
 
@@ -412,7 +412,7 @@ class Parser {
           return {Null{}, static_cast<std::uint64_t>(count)};
         }
         default:
-          if (!IsObjectRecord(type)) FailAt(at, "a " + RecordName(type) + " record cannot stand for a value");
+          if (!IsObjectRecord(type)) FailAt(at, Describe(type) + " cannot stand for a value");
           if (++depth_ > limits_.maxDepth) FailAt(at, "records nest deeper than " + std::to_string(limits_.maxDepth));
           const std::int32_t id = ReadObjectRecord(type, at);
           --depth_;
