@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake pkg-config
+  build-essential cmake ninja-build pkg-config
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev
   libbox2d-dev libopenal-dev libsndfile1-dev
   libglm-dev nlohmann-json3-dev libstb-dev

@@ -1,0 +1,56 @@
+#include "player/JoysticksUIController.h"
+
+#include "engine/core/Methods.h"
+#include "engine/core/World.h"
+#include "game/ServiceAccess.h"
+
+using namespace engine;
+
+RIFFRUN_REGISTER_COMPONENT(JoysticksUIController);
+RIFFRUN_METHOD(JoysticksUIController, ShowControls);
+RIFFRUN_METHOD(JoysticksUIController, StartClimbing);
+RIFFRUN_METHOD(JoysticksUIController, EndClimbing);
+RIFFRUN_METHOD(JoysticksUIController, EndClimbingLater);
+
+Ref<JoysticksUIController> JoysticksUIController::instance_;
+
+JoysticksUIController* JoysticksUIController::instance() {
+  return service::Registered(instance_, "UI/Screens/Joysticks");
+}
+
+void JoysticksUIController::OnCreate() {
+  if (!instance_) {
+    instance_ = this;
+    world().DontDestroyOnLoad(entity());
+  }
+  if (instance_.get() != this) world().Destroy(entity());
+}
+
+namespace {
+void SetActive(const Ref<Entity>& e, bool active) {
+  if (Entity* button = e.get()) button->SetActive(active);
+}
+}  // namespace
+
+void JoysticksUIController::StartClimbing() {
+  SetActive(upButton, true);
+  SetActive(downButton, true);
+}
+
+void JoysticksUIController::EndClimbing() {
+  SetActive(upButton, false);
+  SetActive(downButton, false);
+}
+
+Sequence JoysticksUIController::_EndClimbing() {
+  co_await Wait(2);
+  EndClimbing();
+}
+
+void JoysticksUIController::EndClimbingLater() { StartSequence(_EndClimbing()); }
+
+void JoysticksUIController::Fields(FieldVisitor& v) {
+  v("showingControls", showingControls);
+  v("upButton", upButton);
+  v("downButton", downButton);
+}
