@@ -80,8 +80,9 @@ std::int32_t Int32Of(const Json& value, std::string_view key) {
 float FloatOf(const Json& value, std::string_view key) {
   if (value.is_number()) {
     const double number = value.get<double>();
-    // A finite number beyond the float range would silently become an infinity.
-    if (std::isfinite(number) && std::fabs(number) > std::numeric_limits<float>::max()) {
+    // From here on a double rounds to a float infinity (the largest float plus half its spacing).
+    constexpr double kFirstOverflow = 0x1.ffffffp127;
+    if (std::fabs(number) >= kFirstOverflow) {
       Fail(key, "is beyond the range of a 32-bit float");
     }
     return static_cast<float>(number);
