@@ -102,7 +102,7 @@ public static class NrbfPeer {
         if (float.IsNaN(f)) return "\"NaN\"";
         if (float.IsPositiveInfinity(f)) return "\"Infinity\"";
         if (float.IsNegativeInfinity(f)) return "\"-Infinity\"";
-        if (f == 0 && BitConverter.GetBytes(f)[3] == 0x80) return "-0";
+        if (f == 0 && BitConverter.GetBytes(f)[3] == 0x80) return "-0.0";
         return f.ToString("R", CultureInfo.InvariantCulture);
     }
 
