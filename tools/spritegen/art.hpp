@@ -1,0 +1,18 @@
+#pragma once
+
+#include "atlas.hpp"
+
+namespace sg {
+
+Atlas drawGuy();
+Atlas drawFx();
+Atlas drawTiles();
+Atlas drawProps();
+Atlas drawBackgrounds();
+Atlas drawEnemies();
+Atlas drawBosses();
+Atlas drawRagdoll();
+Atlas drawSpecial();
+Atlas drawUi();
+
+}  // namespace sg

@@ -1,0 +1,150 @@
+#include "atlas.hpp"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <numeric>
+#include <sstream>
+#include <stdexcept>
+
+#include <stb_image_write.h>
+
+namespace sg {
+
+namespace {
+
+constexpr int kPad = 1;
+
+std::string num(float v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", static_cast<double>(v));
+    return buf;
+}
+
+std::string quoted(const std::string& s) { return "\"" + s + "\""; }
+
+std::string frameRef(const std::string& atlas, const std::string& frame) {
+    return "sprites/" + atlas + ".png#" + frame;
+}
+
+}  // namespace
+
+std::string snakeCase(const std::string& camel) {
+    std::string out;
+    for (char ch : camel) {
+        const unsigned char u = static_cast<unsigned char>(ch);
+        if (std::isupper(u)) {
+            if (!out.empty()) out += '_';
+            out += static_cast<char>(std::tolower(u));
+        } else {
+            out += ch;
+        }
+    }
+    return out;
+}
+
+bool Atlas::has(const std::string& frame) const {
+    return std::any_of(sprites_.begin(), sprites_.end(), [&](const Sprite& s) { return s.name == frame; });
+}
+
+void Atlas::add(const std::string& frame, Image img, Pivot pivot) {
+    if (has(frame)) throw std::runtime_error(name_ + ": duplicate frame " + frame);
+    sprites_.push_back({frame, std::move(img), pivot});
+}
+
+void Atlas::addClip(const std::string& clip, std::vector<Image> frames, Pivot pivot, int fps, bool loop) {
+    std::vector<std::string> names;
+    const std::string base = snakeCase(clip);
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        names.push_back(base + "_" + std::to_string(i));
+        add(names.back(), std::move(frames[i]), pivot);
+    }
+    clips_.push_back({clip, std::move(names), fps, loop});
+}
+
+void Atlas::addClipOf(const std::string& clip, std::vector<std::string> frames, int fps, bool loop) {
+    for (const std::string& f : frames)
+        if (!has(f)) throw std::runtime_error(name_ + ": clip " + clip + " uses missing frame " + f);
+    clips_.push_back({clip, std::move(frames), fps, loop});
+}
+
+Image Atlas::pack(std::vector<Sprite>& placed) const {
+    // Shelf packing, tallest first, at the narrowest power-of-two width that keeps the sheet roughly square.
+    std::vector<std::size_t> order(placed.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        return placed[a].img.height() > placed[b].img.height();
+    });
+    long area = 0;
+    int widest = 0;
+    for (const Sprite& s : placed) {
+        area += static_cast<long>(s.img.width() + 2 * kPad) * (s.img.height() + 2 * kPad);
+        widest = std::max(widest, s.img.width() + 2 * kPad);
+    }
+    int width = 64;
+    while (width < widest || static_cast<long>(width) * width < area) width *= 2;
+
+    int x = 0, y = 0, shelf = 0;
+    for (std::size_t i : order) {
+        Sprite& s = placed[i];
+        const int w = s.img.width() + 2 * kPad, h = s.img.height() + 2 * kPad;
+        if (x + w > width) {
+            x = 0;
+            y += shelf;
+            shelf = 0;
+        }
+        s.x = x + kPad;
+        s.y = y + kPad;
+        x += w;
+        shelf = std::max(shelf, h);
+    }
+    Image sheet(width, y + shelf);
+    for (const Sprite& s : placed) {
+        for (int j = 0; j < s.img.height(); ++j)
+            for (int i = 0; i < s.img.width(); ++i) sheet.set(s.x + i, s.y + j, s.img.get(i, j));
+    }
+    return sheet;
+}
+
+void Atlas::write(const std::filesystem::path& dir) const {
+    std::vector<Sprite> placed = sprites_;
+    const Image sheet = pack(placed);
+    const std::string png = (dir / (name_ + ".png")).string();
+    if (!stbi_write_png(png.c_str(), sheet.width(), sheet.height(), 4, sheet.pixels().data(), sheet.width() * 4))
+        throw std::runtime_error("cannot write " + png);
+
+    std::ostringstream js;
+    js << "{\n  \"image\": " << quoted(name_ + ".png") << ",\n  \"pixelsPerUnit\": 32,\n  \"sprites\": {\n";
+    for (std::size_t i = 0; i < placed.size(); ++i) {
+        const Sprite& s = placed[i];
+        js << "    " << quoted(s.name) << ": { \"x\": " << s.x << ", \"y\": " << s.y << ", \"w\": " << s.img.width()
+           << ", \"h\": " << s.img.height() << ", \"pivot\": [" << num(s.pivot.x) << ", " << num(s.pivot.y) << "] }"
+           << (i + 1 < placed.size() ? ",\n" : "\n");
+    }
+    js << "  }";
+    if (!tiles_.empty()) {
+        js << ",\n  \"tiles\": [";
+        for (std::size_t i = 0; i < tiles_.size(); ++i) js << (i ? ", " : "") << quoted(tiles_[i]);
+        js << "]";
+    }
+    js << "\n}\n";
+    std::ofstream((dir / (name_ + ".json")).string(), std::ios::binary) << js.str();
+}
+
+std::string Atlas::indexJson() const {
+    std::ostringstream js;
+    js << "    " << quoted(name_) << ": {\n      \"image\": " << quoted("sprites/" + name_ + ".png")
+       << ",\n      \"json\": " << quoted("sprites/" + name_ + ".json") << ",\n      \"animations\": {";
+    for (std::size_t i = 0; i < clips_.size(); ++i) {
+        const Clip& c = clips_[i];
+        js << (i ? "," : "") << "\n        " << quoted(c.name) << ": {\"frames\": [";
+        for (std::size_t f = 0; f < c.frames.size(); ++f) js << (f ? ", " : "") << quoted(frameRef(name_, c.frames[f]));
+        js << "], \"fps\": " << c.fps << ", \"loop\": " << (c.loop ? "true" : "false") << "}";
+    }
+    js << (clips_.empty() ? "" : "\n      ") << "}\n    }";
+    return js.str();
+}
+
+}  // namespace sg
