@@ -17,6 +17,8 @@ int main(int argc, char** argv) {
         std::filesystem::create_directories(dir);
         const std::vector<sg::Atlas (*)()> makers = {
             sg::drawGuy,
+            sg::drawFx,
+            sg::drawTiles,
         };
         std::ofstream index((dir / "index.json").string(), std::ios::binary);
         index << "{\n  \"atlases\": {\n";
