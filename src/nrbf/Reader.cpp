@@ -132,7 +132,10 @@ class Parser {
       length |= std::uint32_t{byte & 0x7Fu} << shift;
       if ((byte & 0x80) == 0) break;
     }
-    CheckFits(at, length, 1, "length of " + std::string(what));
+    if (length > Remaining()) {
+      FailAt(at, "length of " + std::string(what) + " " + std::to_string(length) + " exceeds what the remaining " +
+                     std::to_string(Remaining()) + " bytes can hold");
+    }
     std::string text(reinterpret_cast<const char*>(bytes_.data() + pos_), length);
     pos_ += length;
     return text;
@@ -520,14 +523,14 @@ class Parser {
         const ClassInfo& info = *instance->info;
         for (std::size_t i = 0; i < instance->values.size(); ++i) {
           const MemberType* type = info.memberTypes.empty() ? nullptr : &info.memberTypes[i];
-          CheckValue(id, info.name + "." + info.memberNames[i], type, instance->values[i]);
+          CheckValue({id, &info, i}, type, instance->values[i]);
         }
         for (const MemberType& type : info.memberTypes) {
           if (type.kind == BinaryType::Class) CheckMemberLibrary(id, info.name, type);
         }
       } else if (const auto* array = std::get_if<ObjectArray>(&object)) {
         for (const auto& [index, value] : array->nonNull) {
-          CheckValue(id, "element " + std::to_string(index), &array->elementType, value);
+          CheckValue({id, nullptr, index}, &array->elementType, value);
         }
       }
     }
@@ -538,6 +541,23 @@ class Parser {
       FailObject(id, className, "member class " + type.className + " names library id " + std::to_string(type.libraryId) +
                                     ", which the stream does not define");
     }
+  }
+
+  // A member of a class instance, or an element of an array when `info` is null;
+  // its text is built only for a message.
+  struct Field {
+    std::int32_t id;
+    const ClassInfo* info;
+    std::uint64_t index;
+
+    std::string Text() const {
+      if (info == nullptr) return "element " + std::to_string(index);
+      return info->name + "." + info->memberNames[static_cast<std::size_t>(index)];
+    }
+  };
+
+  [[noreturn]] void FailObject(const Field& field, const std::string& what) const {
+    FailObject(field.id, field.Text(), what);
   }
 
   [[noreturn]] void FailObject(std::int32_t id, const std::string& field, const std::string& what) const {
@@ -568,12 +588,12 @@ class Parser {
     return "an unknown kind";
   }
 
-  void CheckValue(std::int32_t id, const std::string& field, const MemberType* type, const Value& value) const {
+  void CheckValue(const Field& field, const MemberType* type, const Value& value) const {
     const Object* target = nullptr;
     if (const auto* reference = std::get_if<Reference>(&value)) {
       target = graph_.Find(reference->id);
       if (target == nullptr) {
-        FailObject(id, field, "refers to object " + std::to_string(reference->id) + ", which the stream does not define");
+        FailObject(field, "refers to object " + std::to_string(reference->id) + ", which the stream does not define");
       }
     }
     if (type == nullptr || type->kind == BinaryType::Object || std::holds_alternative<Null>(value)) return;
@@ -607,7 +627,7 @@ class Parser {
     }
     if (!fits) {
       const std::string found = target != nullptr ? std::string(KindName(*target)) : "a primitive value";
-      FailObject(id, field, "declared as " + std::string(KindName(type->kind)) + " but holds " + found);
+      FailObject(field, "declared as " + std::string(KindName(type->kind)) + " but holds " + found);
     }
   }
 

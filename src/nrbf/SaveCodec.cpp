@@ -92,96 +92,93 @@ struct Invalid {
   std::string message;
 };
 
-// Reads members by name, so any member order and any record form will do. Each
-// accessor takes the path of the object (for messages) and the member's name.
+// Reads members by name, so any member order and any record form will do. The
+// accessors take the path of the object, for messages, and the member's name.
 class GraphReader {
  public:
   explicit GraphReader(const nrbf::Graph& graph) : graph_(graph) {}
 
   Record Root() const {
     const auto* root = std::get_if<nrbf::ClassObject>(graph_.Root());
-    if (root == nullptr) Fail("the root object", "is not a class instance");
+    if (root == nullptr) throw Invalid{"the root object is not a class instance"};
     if (root->name() == "GameData") return ReadGameData(*root);
     if (root->name() == "FinalBossStateData") return ReadBoss(*root);
-    Fail("the root object", "is of class '" + root->name() + "', neither GameData nor FinalBossStateData");
+    throw Invalid{"the root object is of class '" + root->name() + "', neither GameData nor FinalBossStateData"};
   }
 
  private:
-  [[noreturn]] static void Fail(const std::string& field, const std::string& what) {
-    throw Invalid{field + " " + what};
+  [[noreturn]] static void Fail(std::string_view path, std::string_view name, const std::string& what) {
+    throw Invalid{std::string(path) + "." + std::string(name) + " " + what};
   }
 
-  static const nrbf::Value& Member(const nrbf::ClassObject& object, const std::string& field, std::string_view name) {
+  static const nrbf::Value& Member(const nrbf::ClassObject& object, std::string_view path, std::string_view name) {
     const nrbf::Value* value = object.Member(name);
-    if (value == nullptr) Fail(field, "is missing");
+    if (value == nullptr) Fail(path, name, "is missing");
     return *value;
   }
 
-  static const nrbf::Primitive& PrimitiveAt(const nrbf::ClassObject& object, const std::string& path,
+  static const nrbf::Primitive& PrimitiveAt(const nrbf::ClassObject& object, std::string_view path,
                                             std::string_view name, PrimitiveType type, std::string_view typeName) {
-    const std::string field = path + "." + std::string(name);
-    const auto* primitive = std::get_if<nrbf::Primitive>(&Member(object, field, name));
-    if (primitive == nullptr || primitive->type != type) Fail(field, "is not " + std::string(typeName));
+    const auto* primitive = std::get_if<nrbf::Primitive>(&Member(object, path, name));
+    if (primitive == nullptr || primitive->type != type) Fail(path, name, "is not " + std::string(typeName));
     return *primitive;
   }
 
-  static std::int32_t Int32At(const nrbf::ClassObject& object, const std::string& path, std::string_view name) {
+  static std::int32_t Int32At(const nrbf::ClassObject& object, std::string_view path, std::string_view name) {
     const nrbf::Primitive& value = PrimitiveAt(object, path, name, PrimitiveType::Int32, "an Int32");
     return static_cast<std::int32_t>(std::get<std::int64_t>(value.value));
   }
-  static float SingleAt(const nrbf::ClassObject& object, const std::string& path, std::string_view name) {
+  static float SingleAt(const nrbf::ClassObject& object, std::string_view path, std::string_view name) {
     return std::get<float>(PrimitiveAt(object, path, name, PrimitiveType::Single, "a Single").value);
   }
-  static bool BooleanAt(const nrbf::ClassObject& object, const std::string& path, std::string_view name) {
+  static bool BooleanAt(const nrbf::ClassObject& object, std::string_view path, std::string_view name) {
     return std::get<bool>(PrimitiveAt(object, path, name, PrimitiveType::Boolean, "a Boolean").value);
   }
 
   // The object a member refers to; nothing for null.
-  const nrbf::Object* TargetAt(const nrbf::ClassObject& object, const std::string& field, std::string_view name) const {
-    const nrbf::Value& value = Member(object, field, name);
+  const nrbf::Object* TargetAt(const nrbf::ClassObject& object, std::string_view path, std::string_view name) const {
+    const nrbf::Value& value = Member(object, path, name);
     if (std::holds_alternative<nrbf::Null>(value)) return nullptr;
     const auto* reference = std::get_if<nrbf::Reference>(&value);
-    if (reference == nullptr) Fail(field, "is a primitive value, not an object");
+    if (reference == nullptr) Fail(path, name, "is a primitive value, not an object");
     return graph_.Find(reference->id);  // the reader has resolved every reference
   }
 
-  // The class instance a member refers to, of class `className` (or a class whose
-  // name starts so, when `prefix`); nothing for null.
-  const nrbf::ClassObject* InstanceAt(const nrbf::ClassObject& object, const std::string& field, std::string_view name,
+  // The class instance a member refers to, of class `className` (or of a class
+  // whose name starts so, when `prefix`); nothing for null.
+  const nrbf::ClassObject* InstanceAt(const nrbf::ClassObject& object, std::string_view path, std::string_view name,
                                       std::string_view className, bool prefix = false) const {
-    const nrbf::Object* target = TargetAt(object, field, name);
+    const nrbf::Object* target = TargetAt(object, path, name);
     if (target == nullptr) return nullptr;
     const auto* instance = std::get_if<nrbf::ClassObject>(target);
-    if (instance == nullptr) Fail(field, "is not a class instance");
+    if (instance == nullptr) Fail(path, name, "is not a class instance");
     const bool matches = prefix ? instance->name().starts_with(className) : instance->name() == className;
-    if (!matches) Fail(field, "is of class '" + instance->name() + "', expected " + std::string(className));
+    if (!matches) Fail(path, name, "is of class '" + instance->name() + "', expected " + std::string(className));
     return instance;
   }
 
-  const nrbf::ClassObject& RequiredAt(const nrbf::ClassObject& object, const std::string& path, std::string_view name,
+  const nrbf::ClassObject& RequiredAt(const nrbf::ClassObject& object, std::string_view path, std::string_view name,
                                       std::string_view className, bool prefix = false) const {
-    const std::string field = path + "." + std::string(name);
-    const nrbf::ClassObject* instance = InstanceAt(object, field, name, className, prefix);
-    if (instance == nullptr) Fail(field, "is null");
+    const nrbf::ClassObject* instance = InstanceAt(object, path, name, className, prefix);
+    if (instance == nullptr) Fail(path, name, "is null");
     return *instance;
   }
 
-  std::int32_t EnumAt(const nrbf::ClassObject& object, const std::string& path, std::string_view name,
+  std::int32_t EnumAt(const nrbf::ClassObject& object, std::string_view path, std::string_view name,
                       std::string_view className) const {
-    return Int32At(RequiredAt(object, path, name, className), path + "." + std::string(name), "value__");
+    return Int32At(RequiredAt(object, path, name, className), std::string(path) + "." + std::string(name), "value__");
   }
 
   GameData ReadGameData(const nrbf::ClassObject& root) const {
-    const std::string path = "GameData";
+    constexpr std::string_view path = "GameData";
     GameData data;
     data.currentScene = static_cast<SceneId>(EnumAt(root, path, "currentScene", "SceneId"));
-    const std::string positionPath = path + ".playerLastPosition";
-    if (const auto* position = InstanceAt(root, positionPath, "playerLastPosition", "VectorSerializable3")) {
+    if (const auto* position = InstanceAt(root, path, "playerLastPosition", "VectorSerializable3")) {
+      constexpr std::string_view positionPath = "GameData.playerLastPosition";
       data.playerLastPosition.emplace(SingleAt(*position, positionPath, "x"), SingleAt(*position, positionPath, "y"),
                                       SingleAt(*position, positionPath, "z"));
     }
-    data.charactersUnlocked = ReadList(RequiredAt(root, path, "charactersUnlocked", kListClassPrefix, true),
-                                       path + ".charactersUnlocked");
+    data.charactersUnlocked = ReadList(RequiredAt(root, path, "charactersUnlocked", kListClassPrefix, true));
     data.characterSelected = Int32At(root, path, "characterSelected");
     data.timePlaying = SingleAt(root, path, "timePlaying");
     data.playerMoney = Int32At(root, path, "playerMoney");
@@ -189,12 +186,12 @@ class GraphReader {
     return data;
   }
 
-  IntList ReadList(const nrbf::ClassObject& list, const std::string& path) const {
-    const std::string itemsField = path + "._items";
-    const nrbf::Object* items = TargetAt(list, itemsField, "_items");
+  IntList ReadList(const nrbf::ClassObject& list) const {
+    constexpr std::string_view path = "GameData.charactersUnlocked";
+    const nrbf::Object* items = TargetAt(list, path, "_items");
     const auto* array = items == nullptr ? nullptr : std::get_if<nrbf::PrimitiveArray>(items);
     if (array == nullptr || array->elementType != PrimitiveType::Int32 || array->shape.lengths.size() != 1) {
-      Fail(itemsField, "is not an array of Int32");
+      Fail(path, "_items", "is not an array of Int32");
     }
     std::vector<std::int32_t> backing;
     backing.reserve(array->elements.size());
@@ -203,14 +200,14 @@ class GraphReader {
     }
     const std::int32_t size = Int32At(list, path, "_size");
     if (size < 0 || static_cast<std::size_t>(size) > backing.size()) {
-      Fail(path + "._size", "is " + std::to_string(size) + ", outside the " + std::to_string(backing.size()) +
-                                " slots of its array");
+      Fail(path, "_size", "is " + std::to_string(size) + ", outside the " + std::to_string(backing.size()) +
+                              " slots of its array");
     }
     return IntList::FromStorage(std::move(backing), size, Int32At(list, path, "_version"));
   }
 
   FinalBossStateData ReadBoss(const nrbf::ClassObject& root) const {
-    const std::string path = "FinalBossStateData";
+    constexpr std::string_view path = "FinalBossStateData";
     FinalBossStateData data;
     data.finalBossId = static_cast<FinalBossId>(EnumAt(root, path, "finalBossId", "FinalBossId"));
     data.dead = BooleanAt(root, path, "dead");

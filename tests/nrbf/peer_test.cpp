@@ -44,8 +44,7 @@ Peer BuildPeer() {
   const std::string log = (*peer.dir / "mcs.log").string();
   const std::string command = "mcs -nologo -out:'" + peer.exe.string() + "' '" + source + "' >'" + log + "' 2>&1";
   if (std::system(command.c_str()) != 0) {
-    std::ifstream in(log);
-    peer.failure = "mcs failed: " + std::string(std::istreambuf_iterator<char>(in), {});
+    peer.failure = "mcs failed: " + nrbf_test::ReadText(log);
   }
   return peer;
 }
@@ -70,8 +69,7 @@ class PeerTest : public testing::Test {
     const std::string log = Path("mono.log").string();
     const std::string command = "mono '" + peer_->exe.string() + "' batch '" + file.string() + "' >'" + log + "' 2>&1";
     if (std::system(command.c_str()) != 0) {
-      std::ifstream in(log);
-      FAIL() << "the peer failed:\n" << std::string(std::istreambuf_iterator<char>(in), {});
+      FAIL() << "the peer failed:\n" << nrbf_test::ReadText(log);
     }
   }
 
@@ -157,8 +155,7 @@ bool SameFloat(float a, float b) {
 
 // What the peer read from our file, shown in our JSON form, against what we wrote.
 void ExpectShown(const std::filesystem::path& json, const GameData& expected) {
-  std::ifstream in(json);
-  const nrbf::Result<save::Record> shown = save::FromJson(nlohmann::json::parse(in, nullptr, false));
+  const nrbf::Result<save::Record> shown = save::FromJson(nlohmann::json::parse(nrbf_test::ReadText(json), nullptr, false));
   ASSERT_TRUE(shown) << shown.error().message;
   const auto& got = std::get<GameData>(*shown);
   EXPECT_EQ(got.currentScene, expected.currentScene);
@@ -226,8 +223,8 @@ TEST_F(PeerTest, BossRecordsMatchBothWays) {
     SCOPED_TRACE("boss " + std::to_string(static_cast<int>(cases[i].finalBossId)) + (cases[i].dead ? " dead" : " alive"));
     const std::string n = std::to_string(i);
     CheckBothDirections(Path("theirs" + n), Path("resaved" + n), cases[i]);
-    std::ifstream in(Path("shown" + n));
-    EXPECT_EQ(nlohmann::ordered_json::parse(in, nullptr, false), save::ToJson(cases[i]));
+    EXPECT_EQ(nlohmann::ordered_json::parse(nrbf_test::ReadText(Path("shown" + n)), nullptr, false),
+              save::ToJson(cases[i]));
   }
 }
 
