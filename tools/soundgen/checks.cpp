@@ -71,7 +71,7 @@ std::string checkTuning(bool& ok) {
   Rng rng(7);
   for (const char* name : {"E2", "A2", "E4"}) {
     const double hz = midiHz(noteMidi(name));
-    Buffer note = guitarNote([hz](double) { return hz; }, 1.0, 0.8, ringing(), rng);
+    Buffer note = guitarNote(steady(hz), 1.0, 0.8, ringing(), rng);
     guitarBody(note, false);
     for (std::size_t i = 0; i < note.size(); ++i) {
       note[i] *= static_cast<float>(0.5 - 0.5 * std::cos(2.0 * kPi * static_cast<double>(i) / note.size()));

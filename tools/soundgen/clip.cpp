@@ -31,11 +31,22 @@ void removeDc(Buffer& buf, bool loop) {
   process(buf, loop, [&](float x) { return dc.step(x); });
 }
 
+// Drops the inaudible end of a one-shot (60 dB under its peak) so the files stay small.
+void trimTail(Buffer& buf) {
+  const float floor = 0.001f * peak(buf);
+  std::size_t end = buf.size();
+  while (end > 0 && std::abs(buf[end - 1]) < floor) {
+    --end;
+  }
+  buf.resize(std::min(buf.size(), end + samples(0.01)));
+}
+
 }  // namespace
 
 Clip effect(std::string name, Buffer mono, double peakDb, bool loop) {
   removeDc(mono, loop);
   if (!loop) {
+    trimTail(mono);
     fadeEdges(mono, 0.0005, 0.005);
   }
   scale(mono, dbGain(peakDb) / peak(mono));

@@ -34,6 +34,11 @@ int noteMidi(std::string_view name) {
   return 12 * (octave + 1) + semitone;
 }
 
+std::string noteName(int midi) {
+  static constexpr std::array<const char*, 12> kNames{"C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B"};
+  return kNames[static_cast<std::size_t>(midi % 12)] + std::to_string(midi / 12 - 1);
+}
+
 double dbGain(double db) { return std::pow(10.0, db / 20.0); }
 
 std::uint64_t Rng::next() {
@@ -47,6 +52,10 @@ double Rng::uniform() { return static_cast<double>(next() >> 11) * 0x1.0p-53; }
 double Rng::bipolar() { return 2.0 * uniform() - 1.0; }
 double Rng::range(double lo, double hi) { return lo + (hi - lo) * uniform(); }
 Rng Rng::fork() { return Rng(next()); }
+
+Curve steady(double value) {
+  return [value](double) { return value; };
+}
 
 Curve glide(double from, double to, double span) {
   return [=](double t) {
@@ -354,18 +363,18 @@ void Reverb::step(float inL, float inR, float& outL, float& outR) {
   outR = r;
 }
 
-void addReverb(Stereo& mix, double room, double damping, double wet, bool loop) {
+void addReverb(Stereo& mix, const Stereo& send, double room, double damping, bool loop) {
   Reverb reverb(room, damping);
   float l = 0.0f, r = 0.0f;
   if (loop) {
-    for (std::size_t i = 0; i < mix.size(); ++i) {
-      reverb.step(mix.left[i], mix.right[i], l, r);
+    for (std::size_t i = 0; i < send.size(); ++i) {
+      reverb.step(send.left[i], send.right[i], l, r);
     }
   }
   for (std::size_t i = 0; i < mix.size(); ++i) {
-    reverb.step(mix.left[i], mix.right[i], l, r);
-    mix.left[i] += static_cast<float>(wet) * l;
-    mix.right[i] += static_cast<float>(wet) * r;
+    reverb.step(send.left[i], send.right[i], l, r);
+    mix.left[i] += l;
+    mix.right[i] += r;
   }
 }
 

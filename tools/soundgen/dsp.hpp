@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <numbers>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -22,6 +23,7 @@ double seconds(std::size_t count);
 double midiHz(double midi);
 // "E2", "F#3", "Bb4" -> MIDI number (A4 = 69).
 int noteMidi(std::string_view name);
+std::string noteName(int midi);  // sharps: 61 -> "C#4"
 double dbGain(double db);
 
 // splitmix64: our own generator so every run produces the same bytes.
@@ -39,6 +41,7 @@ class Rng {
 };
 
 // ---- curves -------------------------------------------------------------
+Curve steady(double value);
 // Exponential glide from a to b over `span` seconds, then holds b.
 Curve glide(double from, double to, double span);
 double decay(double t, double tau);                      // exp(-t / tau)
@@ -169,8 +172,8 @@ class Reverb {
   double feedback_, damping_;
 };
 
-// Adds a reverb tail of `wet` level to a stereo mix; loops fold the tail around.
-void addReverb(Stereo& mix, double room, double damping, double wet, bool loop);
+// Feeds `send` through a reverb and adds the result to `mix`; loops fold the tail around.
+void addReverb(Stereo& mix, const Stereo& send, double room, double damping, bool loop);
 // Mono feedback echo.
 void echo(Buffer& buf, double delay, double feedback, double wet, bool loop);
 

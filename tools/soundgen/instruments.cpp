@@ -7,7 +7,7 @@ namespace sg {
 
 Buffer burst(double length, double tau, Pass pass, double hz, double q, Rng& rng) {
   Buffer b = noise(length, rng);
-  filter(b, pass, [hz](double) { return hz; }, q);
+  filter(b, pass, steady(hz), q);
   applyGain(b, [tau](double t) { return decay(t, tau); });
   return b;
 }
@@ -32,7 +32,7 @@ Buffer strum(const std::vector<int>& notes, double length, double velocity, bool
     // Upstrokes catch the treble strings harder; strings later in the stroke ring a bit softer.
     const double vel = velocity * (1.0 - 0.06 * static_cast<double>(order)) * (down ? 1.0 : 0.8);
     const double at = spread * static_cast<double>(order) * rng.range(0.8, 1.2);
-    mixInto(out, guitarNote([hz](double) { return hz; }, length - at, vel, params, rng), samples(at));
+    mixInto(out, guitarNote(steady(hz), length - at, vel, params, rng), samples(at));
   }
   scale(out, 1.0 / std::sqrt(static_cast<double>(std::max<std::size_t>(1, notes.size()))));
   return out;
@@ -171,8 +171,8 @@ Buffer hat(double velocity, bool open, Rng& rng) {
   Buffer out = burst(length, open ? 0.16 : 0.022, Pass::High, 7500.0, 0.8, rng);
   // A cluster of detuned squares gives the metallic ring of a cymbal rather than pure hiss.
   for (double hz : {317.0, 421.0, 563.0, 789.0, 1041.0}) {
-    Buffer metal = tone(length, Wave::Square, [hz](double) { return hz; });
-    filter(metal, Pass::High, [](double) { return 6000.0; });
+    Buffer metal = tone(length, Wave::Square, steady(hz));
+    filter(metal, Pass::High, steady(6000.0));
     applyGain(metal, [open](double t) { return decay(t, open ? 0.12 : 0.018); });
     mixInto(out, metal, 0, 0.12);
   }
@@ -210,7 +210,7 @@ Buffer clap(double velocity, Rng& rng) {
 
 Buffer woodblock(double hz, double velocity, Rng& rng) {
   Buffer out = burst(0.12, 0.002, Pass::Band, hz, 1.0, rng);
-  filter(out, Pass::Band, [hz](double) { return hz; }, 25.0);
+  filter(out, Pass::Band, steady(hz), 25.0);
   mixInto(out, thump(hz, hz * 0.97, 0.02, 0.025, 0.12), 0, 0.5);
   scale(out, velocity);
   fadeEdges(out, 0.0, 0.01);

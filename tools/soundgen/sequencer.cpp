@@ -63,6 +63,14 @@ std::string repeat(std::string_view pattern, int times) {
   return out;
 }
 
+std::vector<Hit> grid(std::string_view pattern, double stepBeats, double startBeat) {
+  std::string tokens;
+  for (char c : pattern) {
+    tokens += c == 'x' ? "x " : c == 'X' ? "x! " : c == 'o' ? "x? " : c == '.' ? ". " : "";
+  }
+  return steps(tokens, stepBeats, startBeat);
+}
+
 std::vector<Hit> transpose(std::vector<Hit> hits, int semitones) {
   for (Hit& hit : hits) {
     for (int& note : hit.notes) {
@@ -80,7 +88,7 @@ std::size_t Song::at(double beat) const { return samples(beat * beatSeconds()); 
 
 void Song::play(Buffer& part, const std::vector<Hit>& hits, const Voice& voice, double gain) const {
   for (const Hit& hit : hits) {
-    mixWrapped(part, voice(hit, hit.beats * beatSeconds()), at(hit.beat) % length_, gain);
+    mixWrapped(part, voice(hit, hit.beats * beatSeconds()), at(hit.beat) % part.size(), gain);
   }
 }
 

@@ -23,6 +23,9 @@ struct Hit {
 // makes it a ghost note.
 std::vector<Hit> steps(std::string_view pattern, double stepBeats, double startBeat = 0.0);
 std::string repeat(std::string_view pattern, int times);
+// Compact drum grid, one character per step: 'x' hit, 'X' accent, 'o' ghost, '.' rest,
+// anything else is a bar line for the reader. Returns the same as steps().
+std::vector<Hit> grid(std::string_view pattern, double stepBeats, double startBeat = 0.0);
 // Shifts every note of a pattern by `semitones`.
 std::vector<Hit> transpose(std::vector<Hit> hits, int semitones);
 
@@ -37,7 +40,7 @@ class Song {
   std::size_t at(double beat) const;
   // A silent mono part as long as the loop.
   Buffer part() const { return Buffer(length_, 0.0f); }
-  // Renders each hit with `voice` into `part`; tails past the end wrap to the start.
+  // Renders each hit with `voice` into `part`; tails past its end wrap to the start.
   void play(Buffer& part, const std::vector<Hit>& hits, const Voice& voice, double gain = 1.0) const;
 
  private:

@@ -9,14 +9,10 @@ namespace sg {
 
 namespace {
 
-Curve constant(double value) {
-  return [value](double) { return value; };
-}
-
 // A pitched sweep with a quick attack and exponential fall: jumps, zaps, blips.
 Buffer riser(Wave wave, double fromHz, double toHz, double length, double tau) {
   Buffer out = tone(length, wave, glide(fromHz, toHz, length * 0.8));
-  filter(out, Pass::Low, constant(5000.0));
+  filter(out, Pass::Low, steady(5000.0));
   applyGain(out, [tau](double t) { return attackDecay(t, 0.003, tau); });
   fadeEdges(out, 0.0, 0.01);
   return out;
@@ -58,8 +54,8 @@ void scatterClicks(Buffer& out, int count, double until, double loudness, bool l
 
 // A chip-tune square softened by a bell an octave up: coins and cash.
 Buffer chipBell(double hz, double length) {
-  Buffer out = tone(length, Wave::Square, constant(hz));
-  filter(out, Pass::Low, constant(4000.0));
+  Buffer out = tone(length, Wave::Square, steady(hz));
+  filter(out, Pass::Low, steady(4000.0));
   applyGain(out, [](double t) { return attackDecay(t, 0.002, 0.08); });
   scale(out, 0.35);
   mixInto(out, bell(hz * 2.0, length, 0.8));
@@ -68,14 +64,14 @@ Buffer chipBell(double hz, double length) {
 }
 
 Buffer beep(double hz, double length) {
-  Buffer out = tone(length, Wave::Sine, constant(hz));
-  mixInto(out, tone(length, Wave::Triangle, constant(hz * 2.0)), 0, 0.15);
+  Buffer out = tone(length, Wave::Sine, steady(hz));
+  mixInto(out, tone(length, Wave::Triangle, steady(hz * 2.0)), 0, 0.15);
   applyGain(out, [length](double t) { return gate(t, 0.004, 0.05, length); });
   return out;
 }
 
 Buffer explosion(double size, Rng& rng) {
-  const double length = 0.8 + 1.7 * size;
+  const double length = 0.8 + 1.4 * size;
   Buffer out = thump(140.0 - 60.0 * size, 50.0 - 22.0 * size, 0.2 + 0.3 * size, 0.12 + 0.5 * size, length);
   Buffer body = noise(length, rng);
   filter(body, Pass::Low, glide(6000.0 - 2000.0 * size, 400.0 - 250.0 * size, 0.5 + 1.3 * size), 0.8);
@@ -125,7 +121,7 @@ Clip strumSound() {
 Clip guyShot() {
   Rng rng(5);
   const PluckParams bright{0.4, 1.0, 0.1};
-  Buffer out = guitarNote(constant(midiHz(noteMidi("E5"))), 0.25, 1.0, bright, rng);
+  Buffer out = guitarNote(steady(midiHz(noteMidi("E5"))), 0.25, 1.0, bright, rng);
   guitarAmp(out, 3.0, false);
   mixInto(out, riser(Wave::Square, 2400.0, 500.0, 0.09, 0.03), 0, 0.35);
   return effect("guy_shot", out, -4.0);
@@ -178,7 +174,7 @@ Clip enemyHit() {
 Clip enemyDeath() {
   Rng rng(10);
   Buffer out = tone(0.55, Wave::Square, glide(700.0, 70.0, 0.45));
-  filter(out, Pass::Low, constant(3000.0));
+  filter(out, Pass::Low, steady(3000.0));
   applyGain(out, [](double t) { return (0.6 + 0.4 * std::sin(2.0 * kPi * 25.0 * t)) * attackDecay(t, 0.005, 0.2); });
   mixInto(out, burst(0.3, 0.08, Pass::Low, 1500.0, 0.7, rng), samples(0.05), 0.7);
   fadeEdges(out, 0.0, 0.05);
@@ -212,11 +208,11 @@ Clip platformFall() {
             rng.range(0.5, 1.0));
   }
   Buffer rumble = noise(1.5, rng);
-  filter(rumble, Pass::Low, constant(180.0), 0.9);
+  filter(rumble, Pass::Low, steady(180.0), 0.9);
   applyGain(rumble, [](double t) { return attackDecay(t, 0.06, 0.45); });
   mixInto(out, rumble, 0, 2.5);
   Buffer crumble = noise(1.2, rng);
-  filter(crumble, Pass::Band, constant(700.0), 1.0);
+  filter(crumble, Pass::Band, steady(700.0), 1.0);
   // Grains of falling debris: the level jumps at random every few milliseconds.
   double grain = 0.0;
   for (std::size_t i = 0; i < crumble.size(); ++i) {
@@ -236,7 +232,7 @@ Clip missile() {
   Buffer out = thump(180.0, 60.0, 0.05, 0.08, 0.3);
   mixInto(out, whoosh(1.3, 300.0, 3200.0, 1.5, 0.25, rng), 0, 1.2);
   Buffer hiss = noise(1.3, rng);
-  filter(hiss, Pass::High, constant(5000.0));
+  filter(hiss, Pass::High, steady(5000.0));
   applyGain(hiss, [](double t) { return attackDecay(t, 0.1, 0.3); });
   mixInto(out, hiss, 0, 0.25);
   fadeEdges(out, 0.0, 0.1);
@@ -326,7 +322,7 @@ Clip purchase() {
 Clip error() {
   Buffer out = riser(Wave::Pulse, 220.0, 218.0, 0.13, 0.2);
   mixInto(out, riser(Wave::Pulse, 175.0, 172.0, 0.24, 0.2), samples(0.14));
-  filter(out, Pass::Low, constant(1800.0));
+  filter(out, Pass::Low, steady(1800.0));
   fadeEdges(out, 0.0, 0.03);
   return effect("error", out, -6.0);
 }
@@ -349,7 +345,8 @@ Clip achievement() {
   mixInto(out, tom(65.0, 1.0, rng), samples(0.33), 1.2);
   mixInto(out, crash(0.6, rng), samples(0.33), 0.5);
   mixInto(out, bell(midiHz(noteMidi("C7")), 1.0, 0.5), samples(0.35));
-  fadeEdges(out, 0.0, 0.3);
+  out.resize(samples(1.8));
+  fadeEdges(out, 0.0, 0.4);
   return effect("achievement", out, -2.0);
 }
 
@@ -372,7 +369,7 @@ Clip sniperShot() {
   // The shot echoing off distant walls, duller each time.
   Buffer tail = out;
   echo(tail, 0.19, 0.4, 1.0, false);
-  filter(tail, Pass::Low, constant(1500.0));
+  filter(tail, Pass::Low, steady(1500.0));
   mixInto(out, tail, 0, 0.35);
   fadeEdges(out, 0.0, 0.2);
   return effect("sniper_shot", out, -1.0);
@@ -405,11 +402,11 @@ Clip dollTurn() {
   Buffer out(clicks.size(), 0.0f);
   for (auto [hz, q] : {std::pair{520.0, 12.0}, std::pair{1250.0, 10.0}, std::pair{2300.0, 8.0}}) {
     Buffer wood = clicks;
-    filter(wood, Pass::Band, constant(hz), q);
+    filter(wood, Pass::Band, steady(hz), q);
     mixInto(out, wood);
   }
-  Buffer whir = tone(length, Wave::Saw, constant(55.0));
-  filter(whir, Pass::Low, constant(300.0));
+  Buffer whir = tone(length, Wave::Saw, steady(55.0));
+  filter(whir, Pass::Low, steady(300.0));
   mixInto(out, whir, 0, 0.05);
   applyGain(out, [length](double t) { return gate(t, 0.08, 0.15, length); });
   return effect("doll_turn", out, -4.0);
@@ -418,7 +415,7 @@ Clip dollTurn() {
 Clip scan() {
   // Every frequency and sweep completes whole cycles in two seconds: a seamless loop.
   const double length = 2.0;
-  Buffer hum = tone(length, Wave::Saw, constant(120.0));
+  Buffer hum = tone(length, Wave::Saw, steady(120.0));
   Buffer sweep = hum;
   Svf body(600.0, 0.7), sweeper;
   std::size_t i = 0;
@@ -428,8 +425,8 @@ Clip scan() {
   });
   process(hum, true, [&](float x) { return body.low(x); });
   mixInto(hum, sweep, 0, 0.8);
-  mixInto(hum, tone(length, Wave::Sine, constant(60.0)), 0, 0.4);
-  Buffer beepTone = tone(length, Wave::Sine, constant(1500.0));
+  mixInto(hum, tone(length, Wave::Sine, steady(60.0)), 0, 0.4);
+  Buffer beepTone = tone(length, Wave::Sine, steady(1500.0));
   applyGain(beepTone, [](double t) { return 0.5 + 0.5 * std::sin(2.0 * kPi * 8.0 * t); });
   mixInto(hum, beepTone, 0, 0.06);
   return effect("scan", hum, -6.0, true);
