@@ -86,19 +86,11 @@ std::shared_ptr<AudioClip> AudioClip::Decode(const std::string& path, std::strin
     clip->samplesFloat_.resize(count);
     read = sf_readf_float(sf.get(), clip->samplesFloat_.data(), info.frames);
   }
-  if (read <= 0) {
+  if (read != info.frames) {
     error = file + ": audio data cannot be decoded (" + sf_strerror(sf.get()) + ")";
     return nullptr;
   }
-  if (read < info.frames) {
-    // A truncated file still plays what it has, but someone should regenerate it.
-    Log::Warning(file + ": truncated, " + std::to_string(read) + " of " +
-                 std::to_string(info.frames) + " frames decoded");
-    const auto kept = static_cast<std::size_t>(read) * static_cast<std::size_t>(info.channels);
-    clip->samples16_.resize(clip->format_ == SampleFormat::Int16 ? kept : 0);
-    clip->samplesFloat_.resize(clip->format_ == SampleFormat::Float32 ? kept : 0);
-  }
-  clip->frames_ = read;
+  clip->frames_ = info.frames;
   return clip;
 }
 
