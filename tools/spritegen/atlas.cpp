@@ -70,25 +70,13 @@ void Atlas::addClipOf(const std::string& clip, std::vector<std::string> frames, 
     clips_.push_back({clip, std::move(frames), fps, loop});
 }
 
-Image Atlas::pack(std::vector<Sprite>& placed) const {
-    // Shelf packing, tallest first, at the narrowest power-of-two width that keeps the sheet roughly square.
-    std::vector<std::size_t> order(placed.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-        return placed[a].img.height() > placed[b].img.height();
-    });
-    long area = 0;
-    int widest = 0;
-    for (const Sprite& s : placed) {
-        area += static_cast<long>(s.img.width() + 2 * kPad) * (s.img.height() + 2 * kPad);
-        widest = std::max(widest, s.img.width() + 2 * kPad);
-    }
-    int width = 64;
-    while (width < widest || static_cast<long>(width) * width < area) width *= 2;
+namespace {
 
+// Shelf packing of the given order at a fixed width; returns the sheet height.
+int shelve(std::vector<Atlas::Sprite>& placed, const std::vector<std::size_t>& order, int width) {
     int x = 0, y = 0, shelf = 0;
     for (std::size_t i : order) {
-        Sprite& s = placed[i];
+        auto& s = placed[i];
         const int w = s.img.width() + 2 * kPad, h = s.img.height() + 2 * kPad;
         if (x + w > width) {
             x = 0;
@@ -100,7 +88,29 @@ Image Atlas::pack(std::vector<Sprite>& placed) const {
         x += w;
         shelf = std::max(shelf, h);
     }
-    Image sheet(width, y + shelf);
+    return y + shelf;
+}
+
+}  // namespace
+
+Image Atlas::pack(std::vector<Sprite>& placed) const {
+    // Tallest first, at whichever power-of-two width gives the smallest sheet.
+    std::vector<std::size_t> order(placed.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        return placed[a].img.height() > placed[b].img.height();
+    });
+    int widest = 0;
+    for (const Sprite& s : placed) widest = std::max(widest, s.img.width() + 2 * kPad);
+    int best = 0;
+    long bestArea = 0;
+    for (int width = 64; width <= 4096; width *= 2) {
+        if (width < widest) continue;
+        const long area = static_cast<long>(width) * shelve(placed, order, width);
+        if (best == 0 || area < bestArea) best = width, bestArea = area;
+    }
+    const int height = shelve(placed, order, best);
+    Image sheet(best, height);
     for (const Sprite& s : placed) {
         for (int j = 0; j < s.img.height(); ++j)
             for (int i = 0; i < s.img.width(); ++i) sheet.set(s.x + i, s.y + j, s.img.get(i, j));

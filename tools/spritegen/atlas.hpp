@@ -35,12 +35,15 @@ public:
     std::string indexJson() const;
 
 private:
+public:
     struct Sprite {
         std::string name;
         Image img;
         Pivot pivot;
         int x = 0, y = 0;
     };
+
+private:
     struct Clip {
         std::string name;
         std::vector<std::string> frames;

@@ -199,6 +199,17 @@ float hash01(int x, int y, std::uint32_t seed) {
     return static_cast<float>(h >> 8) / 16777216.0f;
 }
 
+float valueNoise(float x, float y, float cell, int periodCells, std::uint32_t seed) {
+    const float fx = x / cell, fy = y / cell;
+    const int ix = static_cast<int>(std::floor(fx)), iy = static_cast<int>(std::floor(fy));
+    const float tx = fx - ix, ty = fy - iy;
+    auto at = [&](int i, int j) { return hash01(((i % periodCells) + periodCells) % periodCells, j, seed); };
+    const float sx = tx * tx * (3 - 2 * tx), sy = ty * ty * (3 - 2 * ty);
+    const float top = at(ix, iy) + (at(ix + 1, iy) - at(ix, iy)) * sx;
+    const float bottom = at(ix, iy + 1) + (at(ix + 1, iy + 1) - at(ix, iy + 1)) * sx;
+    return top + (bottom - top) * sy;
+}
+
 std::uint32_t Rng::next() {
     // splitmix64: tiny, well mixed and identical on every platform.
     std::uint64_t z = (state_ += 0x9e3779b97f4a7c15ull);

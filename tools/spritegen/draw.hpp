@@ -52,6 +52,9 @@ Image resized(const Image& im, int w, int h);
 // Stateless lattice noise in [0,1) so textures tile and repeat exactly.
 float hash01(int x, int y, std::uint32_t seed);
 
+// Smooth value noise in [0,1) on a lattice of `cell` pixels that wraps every `periodCells` cells along x.
+float valueNoise(float x, float y, float cell, int periodCells, std::uint32_t seed);
+
 // Small deterministic generator for scattering details.
 class Rng {
 public:

@@ -19,6 +19,8 @@ int main(int argc, char** argv) {
             sg::drawGuy,
             sg::drawFx,
             sg::drawTiles,
+            sg::drawProps,
+            sg::drawBackgrounds,
         };
         std::ofstream index((dir / "index.json").string(), std::ios::binary);
         index << "{\n  \"atlases\": {\n";

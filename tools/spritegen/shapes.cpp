@@ -123,3 +123,72 @@ void blocks(Image& im, int x, int y, int w, int h, int bw, int bh, const Ramp& r
 }
 
 }  // namespace sg
+
+namespace sg {
+
+void crate(Image& im, int x, int y, int size) {
+    Image l(im.width(), im.height());
+    fillRect(l, x, y, size, size, pal::wood[2]);
+    const int b = std::max(2, size / 8);
+    for (int i = 0; i < size; ++i)
+        for (int t = 0; t < b; ++t) {
+            // Diagonal brace from bottom-left to top-right.
+            l.set(x + i, y + size - 1 - i + t - b / 2, pal::wood[1]);
+        }
+    for (int j = 0; j < size; ++j)
+        for (int i = 0; i < size; ++i) {
+            const bool frame = i < b || j < b || i >= size - b || j >= size - b;
+            if (frame) l.set(x + i, y + j, (i < b || j < b) ? pal::wood[3] : pal::wood[1]);
+            else if (j % (size / 4) == 0 && l.get(x + i, y + j) == pal::wood[2]) l.set(x + i, y + j, pal::wood[1]);
+        }
+    for (int cx : {x + b / 2, x + size - 1 - b / 2})
+        for (int cy : {y + b / 2, y + size - 1 - b / 2}) l.set(cx, cy, pal::steel[2]);
+    outline(l);
+    over(im, l);
+}
+
+void barrel(Image& im, int x, int y, int w, int h) {
+    Image l(im.width(), im.height());
+    const Vec2 c{x + w * 0.5f, y + h * 0.5f};
+    shadedEllipse(l, c, w * 0.5f - 1, h * 0.5f, pal::wood);
+    for (int j = y; j < y + h; ++j)
+        for (int i = x; i < x + w; ++i)
+            if (l.solid(i, j) && ((j - y) < 2 || (j - y) >= h - 2)) l.set(i, j, kClear);
+    for (float band : {0.22f, 0.78f})
+        for (int i = x; i < x + w; ++i) {
+            const int j = static_cast<int>(y + h * band);
+            if (l.solid(i, j)) l.set(i, j, i < c.x ? pal::steel[3] : pal::steel[1]);
+            if (l.solid(i, j + 1)) l.set(i, j + 1, pal::steel[0]);
+        }
+    for (int i = x + 2; i < x + w - 2; i += 4)
+        for (int j = y + 3; j < y + h - 3; ++j)
+            if (l.get(i, j) == pal::wood[2]) l.set(i, j, pal::wood[1]);
+    outline(l);
+    over(im, l);
+}
+
+void sawBlade(Image& im, Vec2 c, float r, int teeth, float angle) {
+    Image l(im.width(), im.height());
+    fillPoly(l, starPoints(c, teeth, r, r * 0.8f, angle), pal::steel[2]);
+    sphere(l, c, r * 0.72f, pal::steel);
+    ring(l, c, r * 0.5f, r * 0.4f, pal::steel[1]);
+    fillCircle(l, c, r * 0.18f, pal::suit[1]);
+    for (int k = 0; k < 3; ++k)
+        line(l, c + polar(angle + k * 2 * kPi / 3, r * 0.22f), c + polar(angle + k * 2 * kPi / 3, r * 0.38f), pal::steel[3]);
+    outline(l);
+    over(im, l);
+}
+
+void spikedBall(Image& im, Vec2 c, float r, int spikes, const Ramp& ramp, float angle) {
+    Image l(im.width(), im.height());
+    for (int k = 0; k < spikes; ++k) {
+        const float a = angle + 2 * kPi * k / spikes;
+        fillPoly(l, {c + polar(a - 0.35f, r * 0.8f), c + polar(a, r * 1.55f), c + polar(a + 0.35f, r * 0.8f)}, pal::steel[2]);
+    }
+    autoShade(l);
+    sphere(l, c, r, ramp);
+    outline(l);
+    over(im, l);
+}
+
+}  // namespace sg

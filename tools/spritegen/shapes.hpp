@@ -19,3 +19,14 @@ void puff(Image& im, Vec2 c, float r, const Ramp& ramp, std::uint32_t seed);
 void blocks(Image& im, int x, int y, int w, int h, int bw, int bh, const Ramp& ramp, std::uint32_t seed);
 
 }  // namespace sg
+
+namespace sg {
+// Wooden crate with cross braces filling the given square.
+void crate(Image& im, int x, int y, int size);
+// Upright barrel filling the given box.
+void barrel(Image& im, int x, int y, int w, int h);
+// Circular blade with `teeth` tips turned by `angle`.
+void sawBlade(Image& im, Vec2 c, float r, int teeth, float angle);
+// Shaded ball with `spikes` cones around it.
+void spikedBall(Image& im, Vec2 c, float r, int spikes, const Ramp& ramp, float angle);
+}  // namespace sg
