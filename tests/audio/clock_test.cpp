@@ -106,6 +106,9 @@ TEST_F(Silent, PlayRestartsAndOneShotsLeaveTheMainClipAlone) {
   StepSeconds(0.9);
   EXPECT_TRUE(source.isPlaying());
   EXPECT_EQ(audio.activeVoices(), 1);  // the short shot ran out on its own
+  source.SetClip(Asset<AudioClip>(tone::Sine(220, 1.0), "generated"));
+  EXPECT_FALSE(source.isPlaying());
+  EXPECT_EQ(audio.activeVoices(), 0);
 }
 
 TEST_F(Silent, EnablingPlaysOnAwakeAndDisablingStops) {

@@ -257,18 +257,19 @@ void AudioSystem::BeginFrame() {
   if (backend_ == AudioBackend::Device && !mixer_->Connected()) LoseDevice();
   if (mixer_) mixer_->Use();
   const double dt = world_.clock().unscaledDeltaTime;
-  std::erase_if(voices_, [&](Voice& v) {
-    if (v.paused) return false;
+  for (Voice& v : voices_) {
+    if (v.paused) continue;
     v.position += dt * v.settings.pitch;
     const double length = v.clip->length();
-    if (v.position < length) return false;
+    if (v.position < length) continue;
     if (v.settings.loop) {
       v.position = std::fmod(v.position, length);
-      return false;
+      continue;
     }
     End(v);
-    return true;
-  });
+    v.id = 0;  // ended: swept below
+  }
+  std::erase_if(voices_, [](const Voice& v) { return v.id == 0; });
 }
 
 AudioSystem::Voice* AudioSystem::Find(VoiceId id) {
@@ -292,7 +293,7 @@ bool AudioSystem::MakeRoom() {
   if (oldest == voices_.end()) {
     if (!warnedFull_) {
       Log::Warning("audio: all " + std::to_string(kMaxVoices) +
-                   " voices hold looping or main clips; new sounds are dropped");
+                   " voices hold main clips; new sounds are dropped");
       warnedFull_ = true;
     }
     return false;
