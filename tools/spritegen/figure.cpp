@@ -27,7 +27,22 @@ Joints solve(const Rig& rig, const Pose& p) {
     };
     arm(p.armBack, j.shoulderB, j.elbowB, j.handB);
     arm(p.armFront, j.shoulderF, j.elbowF, j.handF);
+    if (p.tilt != 0)
+        for (Vec2* v : {&j.hip, &j.shoulderB, &j.shoulderF, &j.head, &j.kneeB, &j.footB, &j.kneeF, &j.footF, &j.elbowB,
+                        &j.handB, &j.elbowF, &j.handF})
+            *v = p.tiltPivot + rotate(*v - p.tiltPivot, p.tilt);
     return j;
+}
+
+Image settle(const Image& im) {
+    int x0 = im.width(), x1 = -1, y1 = -1;
+    for (int y = 0; y < im.height(); ++y)
+        for (int x = 0; x < im.width(); ++x)
+            if (im.solid(x, y)) x0 = std::min(x0, x), x1 = std::max(x1, x), y1 = std::max(y1, y);
+    Image out(im.width(), im.height());
+    if (x1 < 0) return out;
+    over(out, im, (im.width() - (x1 - x0 + 1)) / 2 - x0, im.height() - 1 - y1);
+    return out;
 }
 
 Vec2 elbowFor(Vec2 root, Vec2 target, float l1, float l2, float bend) {

@@ -17,6 +17,8 @@ struct Pose {
     float torsoSquash = 0;
     Limb armBack{0.1f, 0.3f}, armFront{0.1f, 0.3f};
     Limb legBack{-0.05f, 0}, legFront{0.05f, 0};
+    float tilt = 0;  // whole-body rotation about tiltPivot, for falls
+    Vec2 tiltPivot{16, 47};
 };
 
 struct Rig {
@@ -30,6 +32,8 @@ struct Joints {
 };
 
 Vec2 downAt(float angle, float length);
+// Shifts a frame's content so it is centred horizontally and rests on the cell's bottom row.
+Image settle(const Image& im);
 Joints solve(const Rig& rig, const Pose& pose);
 // Two-bone reach: returns the elbow for a hand at target (clamped to the limb's length).
 Vec2 elbowFor(Vec2 root, Vec2 target, float l1, float l2, float bend);

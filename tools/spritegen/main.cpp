@@ -21,6 +21,7 @@ int main(int argc, char** argv) {
             sg::drawTiles,
             sg::drawProps,
             sg::drawBackgrounds,
+            sg::drawEnemies,
         };
         std::ofstream index((dir / "index.json").string(), std::ios::binary);
         index << "{\n  \"atlases\": {\n";
