@@ -1,0 +1,231 @@
+#include "engine/render/Display.h"
+
+#include <SDL_image.h>
+
+#include "engine/core/Log.h"
+#include "engine/render/Bitmap.h"
+
+namespace engine {
+namespace {
+
+constexpr Uint32 kFrameFormat = SDL_PIXELFORMAT_ARGB8888;
+
+SDL_Surface* WhiteSilhouette(SDL_Surface* rgba) {
+  SDL_Surface* copy = SDL_DuplicateSurface(rgba);
+  if (!copy) return nullptr;
+  SDL_LockSurface(copy);
+  for (int y = 0; y < copy->h; ++y) {
+    auto* row = static_cast<Uint8*>(copy->pixels) + static_cast<std::ptrdiff_t>(y) * copy->pitch;
+    // RGBA32 keeps its bytes in R, G, B, A order whatever the machine's endianness.
+    for (int x = 0; x < copy->w; ++x) {
+      row[x * 4 + 0] = row[x * 4 + 1] = row[x * 4 + 2] = 255;
+    }
+  }
+  SDL_UnlockSurface(copy);
+  return copy;
+}
+
+}  // namespace
+
+void Display::DestroyTextures(Cached& cached) {
+  for (SDL_Texture* t : cached.textures) {
+    if (t) SDL_DestroyTexture(t);
+  }
+}
+
+std::unique_ptr<Display> Display::Open(const DisplayOptions& options, std::string& error) {
+  std::unique_ptr<Display> d(new Display());
+  if (options.width <= 0 || options.height <= 0) {
+    error = "display: size " + std::to_string(options.width) + "x" + std::to_string(options.height) +
+            " is not positive";
+    return nullptr;
+  }
+  if (options.headless) {
+    d->surface_ = SDL_CreateRGBSurfaceWithFormat(0, options.width, options.height, 32, kFrameFormat);
+    if (!d->surface_) {
+      error = std::string("display: cannot make a headless surface: ") + SDL_GetError();
+      return nullptr;
+    }
+    d->renderer_ = SDL_CreateSoftwareRenderer(d->surface_);
+    if (!d->renderer_) {
+      error = std::string("display: cannot make a software renderer: ") + SDL_GetError();
+      return nullptr;
+    }
+    d->width_ = options.width;
+    d->height_ = options.height;
+    return d;
+  }
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    error = std::string("display: no video: ") + SDL_GetError();
+    return nullptr;
+  }
+  d->videoInitialised_ = true;
+  Uint32 flags = SDL_WINDOW_RESIZABLE;
+  if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  d->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                options.width, options.height, flags);
+  if (!d->window_) {
+    error = std::string("display: cannot open a window: ") + SDL_GetError();
+    return nullptr;
+  }
+  if (!d->CreateRenderer(error)) return nullptr;
+  d->ResizeTarget();
+  if (!d->target_) {
+    error = std::string("display: cannot make the frame texture: ") + SDL_GetError();
+    return nullptr;
+  }
+  return d;
+}
+
+bool Display::CreateRenderer(std::string& error) {
+  renderer_ = SDL_CreateRenderer(window_, -1,
+                                 SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC |
+                                     SDL_RENDERER_TARGETTEXTURE);
+  if (!renderer_) {
+    Log::Warning(std::string("display: no accelerated renderer (") + SDL_GetError() +
+                 "), drawing in software");
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+  }
+  if (!renderer_) {
+    error = std::string("display: cannot make a renderer: ") + SDL_GetError();
+    return false;
+  }
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer_, &info) == 0) {
+    vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    Log::Info(std::string("display: renderer ") + info.name + (vsync_ ? " with vsync" : " without vsync"));
+  }
+  return true;
+}
+
+Display::~Display() {
+  for (auto& entry : textures_) DestroyTextures(entry.second);
+  if (target_) SDL_DestroyTexture(target_);
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (window_) SDL_DestroyWindow(window_);
+  if (surface_) SDL_FreeSurface(surface_);
+  if (videoInitialised_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void Display::SetFullscreen(bool fullscreen) {
+  if (!window_) return;
+  if (SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+    Log::Error(std::string("display: cannot change fullscreen: ") + SDL_GetError());
+  }
+}
+
+bool Display::fullscreen() const {
+  return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+void Display::ResizeTarget() {
+  SDL_SetRenderTarget(renderer_, nullptr);
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  if (target_ && w == width_ && h == height_) return;
+  if (w <= 0 || h <= 0) return;  // minimised: keep the last frame
+  if (target_) SDL_DestroyTexture(target_);
+  target_ = SDL_CreateTexture(renderer_, kFrameFormat, SDL_TEXTUREACCESS_TARGET, w, h);
+  width_ = w;
+  height_ = h;
+}
+
+void Display::BeginDraw() {
+  if (headless()) return;
+  ResizeTarget();
+  SDL_SetRenderTarget(renderer_, target_);
+}
+
+void Display::Present() {
+  if (headless()) {
+    SDL_RenderFlush(renderer_);
+  } else {
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_RenderCopy(renderer_, target_, nullptr, nullptr);
+    SDL_RenderPresent(renderer_);
+  }
+  DropUnusedTextures();
+}
+
+SDL_Surface* Display::Capture() const {
+  if (headless()) return SDL_ConvertSurfaceFormat(surface_, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_RGBA32);
+  if (!out) return nullptr;
+  SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+  SDL_SetRenderTarget(renderer_, target_);
+  const int read = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, out->pixels, out->pitch);
+  SDL_SetRenderTarget(renderer_, previous);
+  if (read != 0) {
+    SDL_FreeSurface(out);
+    return nullptr;
+  }
+  return out;
+}
+
+bool Display::Screenshot(const std::string& path) const {
+  SDL_Surface* frame = Capture();
+  if (!frame) {
+    Log::Error("screenshot " + path + ": cannot read the frame: " + SDL_GetError());
+    return false;
+  }
+  const bool ok = IMG_SavePNG(frame, path.c_str()) == 0;
+  if (!ok) Log::Error("screenshot " + path + ": cannot write: " + IMG_GetError());
+  SDL_FreeSurface(frame);
+  return ok;
+}
+
+SDL_Color Display::PixelAt(int x, int y) const {
+  SDL_Color c{0, 0, 0, 0};
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return c;
+  if (headless()) {
+    SDL_LockSurface(surface_);
+    const auto* row = static_cast<const Uint8*>(surface_->pixels) + static_cast<std::ptrdiff_t>(y) * surface_->pitch;
+    Uint32 pixel;
+    SDL_memcpy(&pixel, row + x * 4, sizeof pixel);
+    SDL_UnlockSurface(surface_);
+    SDL_GetRGBA(pixel, surface_->format, &c.r, &c.g, &c.b, &c.a);
+    return c;
+  }
+  Uint8 rgba[4] = {0, 0, 0, 0};
+  const SDL_Rect one{x, y, 1, 1};
+  SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+  SDL_SetRenderTarget(renderer_, target_);
+  SDL_RenderReadPixels(renderer_, &one, SDL_PIXELFORMAT_RGBA32, rgba, 4);
+  SDL_SetRenderTarget(renderer_, previous);
+  return {rgba[0], rgba[1], rgba[2], rgba[3]};
+}
+
+SDL_Texture* Display::Texture(const std::shared_ptr<Bitmap>& bitmap, TextureVariant variant) {
+  if (!bitmap) return nullptr;
+  Cached& cached = textures_[bitmap->id()];
+  cached.bitmap = bitmap;
+  const auto v = static_cast<std::size_t>(variant);
+  SDL_Texture*& slot = cached.textures[v];
+  if (slot || cached.failed[v]) return slot;
+  SDL_Surface* source = bitmap->surface();
+  SDL_Surface* white = variant == TextureVariant::Silhouette ? WhiteSilhouette(source) : nullptr;
+  slot = SDL_CreateTextureFromSurface(renderer_, white ? white : source);
+  if (white) SDL_FreeSurface(white);
+  if (!slot) {
+    cached.failed[v] = true;
+    Log::Error("display: cannot make a " + std::to_string(bitmap->width()) + "x" +
+               std::to_string(bitmap->height()) + " texture: " + SDL_GetError());
+    return nullptr;
+  }
+  SDL_SetTextureScaleMode(slot, SDL_ScaleModeNearest);
+  SDL_SetTextureBlendMode(slot, SDL_BLENDMODE_BLEND);
+  return slot;
+}
+
+void Display::DropUnusedTextures() {
+  for (auto it = textures_.begin(); it != textures_.end();) {
+    if (it->second.bitmap.expired()) {
+      DestroyTextures(it->second);
+      it = textures_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,94 @@
+#pragma once
+#include <SDL.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+
+class Bitmap;
+
+struct DisplayOptions {
+  int width = 1280;
+  int height = 720;
+  /// No window and no video subsystem: frames are drawn by the software renderer into memory.
+  bool headless = false;
+  bool fullscreen = false;
+  std::string title;
+};
+
+/// Which texture of a bitmap to draw: its own pixels, or every pixel white with its alpha kept
+/// (the hit flash).
+enum class TextureVariant { Normal, Silhouette };
+
+/// Where frames go: a resizable window with an accelerated renderer (software when that fails),
+/// or a headless surface. Either way frames are drawn off-screen first, so a screenshot always
+/// shows the last finished frame.
+class Display {
+ public:
+  /// nullptr with `error` when no window or renderer can be made.
+  static std::unique_ptr<Display> Open(const DisplayOptions& options, std::string& error);
+  ~Display();
+  Display(const Display&) = delete;
+  Display& operator=(const Display&) = delete;
+
+  SDL_Renderer* renderer() const { return renderer_; }
+  /// nullptr when headless.
+  SDL_Window* window() const { return window_; }
+  bool headless() const { return window_ == nullptr; }
+  /// Present waits for the vertical blank; without it the application paces itself.
+  bool vsync() const { return vsync_; }
+
+  /// Output size in pixels.
+  int width() const { return width_; }
+  int height() const { return height_; }
+  Vec2 size() const { return {static_cast<float>(width_), static_cast<float>(height_)}; }
+
+  void SetFullscreen(bool fullscreen);
+  bool fullscreen() const;
+
+  /// Starts a frame: follows a resized window and points drawing at the off-screen frame.
+  void BeginDraw();
+  /// Finishes the frame and shows it.
+  void Present();
+
+  /// Writes the last presented frame as a PNG; false (and a logged error) when it cannot.
+  bool Screenshot(const std::string& path) const;
+  /// One pixel of the last presented frame (tests read frames back through this).
+  SDL_Color PixelAt(int x, int y) const;
+
+  /// The texture of `bitmap` for this display's renderer, made on first use and dropped once
+  /// the bitmap is gone; nullptr (logged) when the renderer refuses it.
+  SDL_Texture* Texture(const std::shared_ptr<Bitmap>& bitmap, TextureVariant variant);
+
+ private:
+  Display() = default;
+  bool CreateRenderer(std::string& error);
+  void ResizeTarget();
+  /// A copy of the last frame in RGBA; the caller frees it.
+  SDL_Surface* Capture() const;
+  void DropUnusedTextures();
+
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Surface* surface_ = nullptr;  // headless frame
+  SDL_Texture* target_ = nullptr;   // windowed off-screen frame
+  bool videoInitialised_ = false;
+  bool vsync_ = false;
+  int width_ = 0;
+  int height_ = 0;
+
+  struct Cached {
+    std::weak_ptr<Bitmap> bitmap;
+    SDL_Texture* textures[2] = {nullptr, nullptr};  // by TextureVariant
+    bool failed[2] = {false, false};                 // reported once, not every frame
+  };
+  static void DestroyTextures(Cached& cached);
+  std::unordered_map<std::uint64_t, Cached> textures_;
+};
+
+}  // namespace engine

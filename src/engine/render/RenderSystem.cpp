@@ -1,0 +1,146 @@
+#include "engine/render/RenderSystem.h"
+
+#include <algorithm>
+
+#include "engine/render/Camera.h"
+#include "engine/render/Display.h"
+#include "engine/render/SortingLayers.h"
+
+namespace engine {
+
+RenderSystem::RenderSystem(World& world, Display& display)
+    : world_(world), display_(display), batch_(display) {}
+
+int RenderSystem::AddOverlay(Overlay overlay) {
+  overlays_.emplace_back(nextOverlay_, std::move(overlay));
+  return nextOverlay_++;
+}
+
+void RenderSystem::RemoveOverlay(int id) {
+  std::erase_if(overlays_, [id](const auto& o) { return o.first == id; });
+}
+
+std::vector<Camera*> RenderSystem::ActiveCameras() const {
+  std::vector<Camera*> cameras;
+  for (Camera* c : world_.FindObjectsOfType<Camera>()) {
+    if (c->isActiveAndEnabled() && !c->isDestroying()) cameras.push_back(c);
+  }
+  std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+  return cameras;
+}
+
+void RenderSystem::Gather(std::vector<Entry>& out) const {
+  out.clear();
+  for (Renderer* r : world_.FindObjectsOfType<Renderer>()) {
+    if (!r->isActiveAndEnabled() || r->isDestroying()) continue;
+    if (auto bounds = r->WorldBounds()) out.push_back({r, SortingLayers::IndexOf(r->sortingLayer), *bounds});
+  }
+  // Stable: renderers that tie keep creation order.
+  std::stable_sort(out.begin(), out.end(), [](const Entry& a, const Entry& b) {
+    if (a.layer != b.layer) return a.layer < b.layer;
+    return a.renderer->sortingOrder < b.renderer->sortingOrder;
+  });
+}
+
+void RenderSystem::EndFrame() {
+  ++visibilityPass_;
+  const Vec2 screen = display_.size();
+  struct View {
+    Rect bounds;
+    LayerMask mask;
+  };
+  std::vector<View> views;
+  for (const Camera* c : ActiveCameras()) views.push_back({c->ViewBounds(screen), c->cullingMask});
+
+  std::vector<std::pair<Ref<Renderer>, bool>> changes;
+  auto setVisible = [&](Renderer& r, bool now) {
+    if (r.visible_ == now) return;
+    r.visible_ = now;
+    changes.emplace_back(Ref<Renderer>(r), now);
+  };
+  std::vector<Ref<Renderer>> nowVisible;
+  for (Renderer* r : world_.FindObjectsOfType<Renderer>()) {
+    if (!r->isActiveAndEnabled() || r->isDestroying()) continue;
+    r->seenFrame_ = visibilityPass_;
+    bool seen = false;
+    if (auto bounds = r->WorldBounds()) {
+      const int layer = r->entity().layer();
+      seen = std::any_of(views.begin(), views.end(), [&](const View& v) {
+        return v.mask.Contains(layer) && v.bounds.Overlaps(*bounds);
+      });
+    }
+    setVisible(*r, seen);
+    if (seen) nowVisible.emplace_back(*r);
+  }
+  // Renderers switched off since the last pass are no longer seen by anyone.
+  for (const Ref<Renderer>& ref : visible_) {
+    if (Renderer* r = ref.get(); r && r->seenFrame_ != visibilityPass_) setVisible(*r, false);
+  }
+  visible_ = std::move(nowVisible);
+
+  for (const auto& [ref, now] : changes) {
+    Renderer* r = ref.get();
+    if (!r) continue;
+    // Refs, so a hook that destroys a sibling component does not leave a dangling pointer.
+    std::vector<Ref<Component>> receivers;
+    for (const auto& c : r->entity().components()) receivers.emplace_back(c.get());
+    for (const Ref<Component>& c : receivers) {
+      if (Component* target = c.get()) {
+        if (now) target->OnBecameVisible();
+        else target->OnBecameInvisible();
+      }
+    }
+  }
+}
+
+void RenderSystem::DrawCamera(const Camera& camera, const std::vector<Entry>& entries) {
+  SDL_Renderer* sdl = display_.renderer();
+  const Vec2 screen = display_.size();
+  const PixelRect p = camera.pixelRect(screen);
+  const SDL_Rect clip{static_cast<int>(p.x + 0.5f), static_cast<int>(p.y + 0.5f), static_cast<int>(p.w + 0.5f),
+                      static_cast<int>(p.h + 0.5f)};
+  if (clip.w <= 0 || clip.h <= 0) return;
+  SDL_RenderSetClipRect(sdl, &clip);
+  if (camera.clearFlags == Camera::ClearFlags::SolidColor) {
+    const SDL_Color c = ToSdl(camera.clearColor);
+    SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(sdl, c.r, c.g, c.b, c.a);
+    SDL_RenderFillRect(sdl, &clip);
+  }
+  if (camera.cullingMask.value != 0) {
+    DrawContext context{batch_, camera.WorldToScreenMatrix(screen), camera.ViewBounds(screen), pieces_};
+    for (const Entry& e : entries) {
+      if (!camera.cullingMask.Contains(e.renderer->entity().layer()) || !context.view.Overlaps(e.bounds)) continue;
+      e.renderer->Draw(context);
+      ++stats_.renderersDrawn;
+    }
+    batch_.Flush();
+  }
+  SDL_RenderSetClipRect(sdl, nullptr);
+}
+
+void RenderSystem::Render() {
+  stats_ = {};
+  batch_.ResetStats();
+  display_.BeginDraw();
+  SDL_Renderer* sdl = display_.renderer();
+  // Screen not covered by any camera shows black, not the last frame.
+  SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
+  SDL_RenderFillRect(sdl, nullptr);
+
+  Gather(entries_);
+  const std::vector<Camera*> cameras = ActiveCameras();
+  for (const Camera* c : cameras) DrawCamera(*c, entries_);
+  stats_.cameras = static_cast<int>(cameras.size());
+  if (screenPass_) {
+    screenPass_(batch_);
+    batch_.Flush();
+  }
+  for (const auto& [id, overlay] : overlays_) overlay(sdl, display_.width(), display_.height());
+  stats_.quads = batch_.stats().quads;
+  stats_.batches = batch_.stats().batches;
+  display_.Present();
+}
+
+}  // namespace engine

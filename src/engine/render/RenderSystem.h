@@ -1,0 +1,75 @@
+#pragma once
+#include <SDL.h>
+
+#include <functional>
+#include <vector>
+
+#include "engine/core/World.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SpriteBatch.h"
+
+namespace engine {
+
+class Camera;
+class Display;
+
+/// Draws the world through its cameras, then the screen-space pass (the UI canvases), then the
+/// overlays, and tracks which renderers some camera sees.
+class RenderSystem final : public System {
+ public:
+  using Overlay = std::function<void(SDL_Renderer* renderer, int width, int height)>;
+  using ScreenPass = std::function<void(SpriteBatch& batch)>;
+
+  RenderSystem(World& world, Display& display);
+
+  Display& display() const { return display_; }
+
+  /// Visibility: raises OnBecameVisible / OnBecameInvisible on every component of a renderer's
+  /// entity when it comes into or leaves the view of every camera. Runs whether frames are drawn
+  /// or not.
+  void EndFrame() override;
+  /// Draws and presents one frame.
+  void Render() override;
+
+  /// Draws after the cameras and the screen pass, in the order added (touch controls, banners).
+  /// The returned id removes it.
+  int AddOverlay(Overlay overlay);
+  void RemoveOverlay(int id);
+  /// The pass drawn over every camera in screen pixels; one at a time (the UI sets it).
+  void SetScreenPass(ScreenPass pass) { screenPass_ = std::move(pass); }
+
+  struct Stats {
+    int cameras = 0;
+    int renderersDrawn = 0;
+    int quads = 0;
+    int batches = 0;
+  };
+  /// Counts of the last drawn frame.
+  const Stats& stats() const { return stats_; }
+
+ private:
+  struct Entry {
+    Renderer* renderer;
+    int layer;  // sorting layer index
+    Rect bounds;
+  };
+  /// Active cameras by depth, ties by creation.
+  std::vector<Camera*> ActiveCameras() const;
+  /// Active renderers that draw something, in draw order.
+  void Gather(std::vector<Entry>& out) const;
+  void DrawCamera(const Camera& camera, const std::vector<Entry>& entries);
+
+  World& world_;
+  Display& display_;
+  SpriteBatch batch_;
+  std::vector<SpritePiece> pieces_;
+  std::vector<Entry> entries_;
+  ScreenPass screenPass_;
+  std::vector<std::pair<int, Overlay>> overlays_;
+  int nextOverlay_ = 1;
+  std::uint64_t visibilityPass_ = 0;
+  std::vector<Ref<Renderer>> visible_;
+  Stats stats_;
+};
+
+}  // namespace engine

@@ -1,0 +1,153 @@
+#include "engine/render/SpriteBatch.h"
+
+#include <cmath>
+
+#include "engine/render/Bitmap.h"
+#include "engine/render/Display.h"
+#include "engine/render/Sprite.h"
+
+namespace engine {
+namespace {
+
+/// A run along one axis: where it lies in local units and which sprite pixels it shows.
+struct Span1 {
+  float from, to;
+  float pixelFrom, pixelTo;
+};
+
+void Sliced1(float start, float length, float borderA, float borderB, float pixels, float unitsPerPixel,
+             std::vector<Span1>& out) {
+  float a = borderA * unitsPerPixel;
+  float b = borderB * unitsPerPixel;
+  if (a + b > length && a + b > 0) {
+    const float shrink = length / (a + b);
+    a *= shrink;
+    b *= shrink;
+  }
+  const float end = start + length;
+  const Span1 runs[3] = {{start, start + a, 0, borderA},
+                         {start + a, end - b, borderA, pixels - borderB},
+                         {end - b, end, pixels - borderB, pixels}};
+  for (const Span1& r : runs) {
+    if (r.to > r.from) out.push_back(r);
+  }
+}
+
+void Tiled1(float start, float length, float tile, float offsetTiles, float pixels, std::vector<Span1>& out) {
+  if (tile <= 0) return;
+  const float end = start + length;
+  float phase = offsetTiles - std::floor(offsetTiles);  // where in a tile the area starts, 0..1
+  // A tiny remainder would be a sliver no pixel shows; stop a hair short of the end.
+  for (float pos = start; pos < end - tile * 1e-4f;) {
+    const float width = std::min((1.0f - phase) * tile, end - pos);
+    out.push_back({pos, pos + width, phase * pixels, (phase + width / tile) * pixels});
+    pos += width;
+    phase = 0;
+  }
+}
+
+}  // namespace
+
+SDL_Color ToSdl(Color c) {
+  auto channel = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+  return {channel(c.r), channel(c.g), channel(c.b), channel(c.a)};
+}
+
+void BuildSpritePieces(const Sprite& sprite, SpriteDrawMode mode, const Rect& area, float unitsPerPixel,
+                       Vec2 offset, std::vector<SpritePiece>& out) {
+  const float w = static_cast<float>(sprite.rect.w);
+  const float h = static_cast<float>(sprite.rect.h);
+  const Vec2 size = area.size();
+  std::vector<Span1> xs, ys;
+  switch (mode) {
+    case SpriteDrawMode::Simple:
+      xs.push_back({area.min.x, area.max.x, 0, w});
+      ys.push_back({area.min.y, area.max.y, 0, h});
+      break;
+    case SpriteDrawMode::Sliced:
+      Sliced1(area.min.x, size.x, sprite.border.x, sprite.border.z, w, unitsPerPixel, xs);
+      Sliced1(area.min.y, size.y, sprite.border.y, sprite.border.w, h, unitsPerPixel, ys);
+      break;
+    case SpriteDrawMode::Tiled:
+      Tiled1(area.min.x, size.x, w * unitsPerPixel, offset.x, w, xs);
+      Tiled1(area.min.y, size.y, h * unitsPerPixel, offset.y, h, ys);
+      break;
+  }
+  for (const Span1& y : ys) {
+    for (const Span1& x : xs) {
+      out.push_back({{{x.from, y.from}, {x.to, y.to}}, {{x.pixelFrom, y.pixelFrom}, {x.pixelTo, y.pixelTo}}});
+    }
+  }
+}
+
+void SpriteBatch::AddQuad(SDL_Texture* texture, const std::array<Vec2, 4>& corners,
+                          const std::array<Vec2, 4>& uvs, SDL_Color color) {
+  // Keeps index values well inside int and each call a sensible size.
+  constexpr std::size_t kMaxVertices = 4 * 4096;
+  if (texture != texture_ || vertices_.size() >= kMaxVertices) {
+    Flush();
+    texture_ = texture;
+  }
+  const int base = static_cast<int>(vertices_.size());
+  for (int i = 0; i < 4; ++i) {
+    const auto k = static_cast<std::size_t>(i);
+    vertices_.push_back({{corners[k].x, corners[k].y}, color, {uvs[k].x, uvs[k].y}});
+  }
+  for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + i);
+  ++stats_.quads;
+}
+
+void SpriteBatch::Emit(SDL_Texture* texture, const Sprite& sprite, std::span<const SpritePiece> pieces,
+                       const Mat4& toScreen, SDL_Color color) {
+  const float texW = static_cast<float>(sprite.texture->width());
+  const float texH = static_cast<float>(sprite.texture->height());
+  const float left = static_cast<float>(sprite.rect.x);
+  const float bottom = static_cast<float>(sprite.rect.y + sprite.rect.h);  // texture rows run down
+  for (const SpritePiece& p : pieces) {
+    const Vec2 l[4] = {p.local.min, {p.local.max.x, p.local.min.y}, p.local.max, {p.local.min.x, p.local.max.y}};
+    const Vec2 px[4] = {p.pixels.min, {p.pixels.max.x, p.pixels.min.y}, p.pixels.max, {p.pixels.min.x, p.pixels.max.y}};
+    std::array<Vec2, 4> corners, uvs;
+    for (std::size_t i = 0; i < 4; ++i) {
+      corners[i] = Vec2(toScreen * Vec4(l[i], 0, 1));
+      uvs[i] = {(left + px[i].x) / texW, (bottom - px[i].y) / texH};
+    }
+    AddQuad(texture, corners, uvs, color);
+  }
+}
+
+void SpriteBatch::DrawSprite(const Sprite& sprite, std::span<const SpritePiece> pieces, const Mat4& toScreen,
+                             Color tint, float flash) {
+  if (!sprite.texture || pieces.empty()) return;
+  flash = std::clamp(flash, 0.0f, 1.0f);
+  // At full flash the silhouette covers the sprite exactly, so the sprite itself is skipped.
+  if (flash < 1.0f) {
+    if (SDL_Texture* t = display_.Texture(sprite.texture, TextureVariant::Normal)) {
+      Emit(t, sprite, pieces, toScreen, ToSdl(tint));
+    }
+  }
+  if (flash > 0.0f) {
+    if (SDL_Texture* t = display_.Texture(sprite.texture, TextureVariant::Silhouette)) {
+      Emit(t, sprite, pieces, toScreen, ToSdl({1, 1, 1, tint.a * flash}));
+    }
+  }
+}
+
+void SpriteBatch::DrawRect(const Rect& local, const Mat4& toScreen, Color color) {
+  const Vec2 l[4] = {local.min, {local.max.x, local.min.y}, local.max, {local.min.x, local.max.y}};
+  std::array<Vec2, 4> corners;
+  for (std::size_t i = 0; i < 4; ++i) corners[i] = Vec2(toScreen * Vec4(l[i], 0, 1));
+  AddQuad(nullptr, corners, {}, ToSdl(color));
+}
+
+void SpriteBatch::Flush() {
+  if (vertices_.empty()) return;
+  // Untextured triangles blend by the renderer's draw mode rather than a texture's.
+  if (!texture_) SDL_SetRenderDrawBlendMode(display_.renderer(), SDL_BLENDMODE_BLEND);
+  SDL_RenderGeometry(display_.renderer(), texture_, vertices_.data(), static_cast<int>(vertices_.size()),
+                     indices_.data(), static_cast<int>(indices_.size()));
+  ++stats_.batches;
+  vertices_.clear();
+  indices_.clear();
+}
+
+}  // namespace engine

@@ -1,0 +1,78 @@
+#pragma once
+#include <SDL.h>
+
+#include <array>
+#include <span>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/Reflection.h"
+#include "engine/render/Rect.h"
+
+namespace engine {
+
+class Display;
+struct Sprite;
+
+/// How a sprite covers its area: once, 9-sliced (corners kept, edges and middle stretched) or
+/// repeated.
+enum class SpriteDrawMode { Simple, Sliced, Tiled };
+
+/// A part of a sprite placed in local space: `local` in local units, `pixels` the part of the
+/// sprite's rect it shows, in sprite pixels from the rect's bottom-left.
+struct SpritePiece {
+  Rect local;
+  Rect pixels;
+};
+
+/// Covers `area` (local units) with `sprite`. Simple stretches the whole sprite over it; Sliced
+/// keeps the border at `unitsPerPixel` (shrunk when the area is smaller than the borders);
+/// Tiled repeats the sprite at its own size, shifted by `offset` tiles (the texture scroll).
+void BuildSpritePieces(const Sprite& sprite, SpriteDrawMode mode, const Rect& area,
+                       float unitsPerPixel, Vec2 offset, std::vector<SpritePiece>& out);
+
+/// Collects textured triangles and draws them with one SDL_RenderGeometry call per run of the
+/// same texture.
+class SpriteBatch {
+ public:
+  explicit SpriteBatch(Display& display) : display_(display) {}
+
+  Display& display() const { return display_; }
+
+  /// Corners in screen pixels in the order bottom-left, bottom-right, top-right, top-left of
+  /// the piece, with their texture coordinates (normalised).
+  void AddQuad(SDL_Texture* texture, const std::array<Vec2, 4>& corners,
+               const std::array<Vec2, 4>& uvs, SDL_Color color);
+  /// Draws `pieces` of `sprite` through `toScreen` (local units to screen pixels), tinted, then
+  /// the white silhouette over it with `flash` as its opacity.
+  void DrawSprite(const Sprite& sprite, std::span<const SpritePiece> pieces, const Mat4& toScreen,
+                  Color tint, float flash);
+  /// A filled rectangle in local units.
+  void DrawRect(const Rect& local, const Mat4& toScreen, Color color);
+  /// Draws what is queued; call before anything draws with the renderer directly.
+  void Flush();
+
+  struct Stats {
+    int quads = 0;
+    int batches = 0;
+  };
+  const Stats& stats() const { return stats_; }
+  void ResetStats() { stats_ = {}; }
+
+ private:
+  void Emit(SDL_Texture* texture, const Sprite& sprite, std::span<const SpritePiece> pieces,
+            const Mat4& toScreen, SDL_Color color);
+
+  Display& display_;
+  SDL_Texture* texture_ = nullptr;
+  std::vector<SDL_Vertex> vertices_;
+  std::vector<int> indices_;
+  Stats stats_;
+};
+
+/// A colour as 8-bit channels, clamped.
+SDL_Color ToSdl(Color c);
+
+}  // namespace engine
+
+RIFFRUN_ENUM(engine::SpriteDrawMode, {{"Simple", 0}, {"Sliced", 1}, {"Tiled", 2}});

@@ -1,0 +1,31 @@
+#pragma once
+#include "engine/render/Renderer.h"
+#include "engine/render/Sprite.h"
+
+namespace engine {
+
+/// Draws a sprite at its entity: the sprite's pivot sits on the entity's position, one sprite
+/// pixel is 1/pixelsPerUnit units, and the entity's rotation and scale apply (rotation y = 180
+/// mirrors it).
+class SpriteRenderer : public Renderer {
+  RIFFRUN_COMPONENT(SpriteRenderer)
+ public:
+  Asset<Sprite> sprite;
+  /// Multiplies the sprite's colours.
+  Color color;
+  bool flipX = false;
+  bool flipY = false;
+  SpriteDrawMode drawMode = SpriteDrawMode::Simple;
+  /// Area in units for Sliced and Tiled; Simple uses the sprite's own size.
+  Vec2 size{1, 1};
+
+  std::optional<Rect> WorldBounds() const override;
+  void Draw(DrawContext& context) const override;
+  void Fields(FieldVisitor& v) override;
+
+ private:
+  Rect LocalArea() const;
+  Mat4 LocalToWorld() const;
+};
+
+}  // namespace engine
