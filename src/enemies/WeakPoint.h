@@ -1,0 +1,16 @@
+#pragma once
+#include "engine/core/Component.h"
+#include "enemies/IDamageReporter.h"
+
+class DamageFeedbackEffect;
+
+/// A hittable spot of a large enemy: flashes itself and relays the hit to its owner.
+class WeakPoint : public engine::Component, public IDamageReporter {
+  RIFFRUN_COMPONENT(WeakPoint)
+ public:
+  engine::Ref<DamageFeedbackEffect> damageFeedbackEffect;
+  engine::Ref<engine::Entity> targetDamage;
+
+  void TakeDamage(int damagePoints) override;
+  void Fields(engine::FieldVisitor& v) override;
+};

@@ -1,0 +1,12 @@
+#pragma once
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/World.h"
+
+/// The brightness of a blink: a clipped cosine of the global game clock, so every entity
+/// blinking at one speed is in phase. `blinkSpeed` is in radians per second.
+inline float BlinkValue(float blinkSpeed) {
+  const double t = engine::World::Current().clock().time;
+  return static_cast<float>(std::max(0.0, std::cos(t * blinkSpeed)));
+}
