@@ -51,7 +51,8 @@ void SaveToFile(benchmark::State& state) {
   const save::Record& record = kRecords[state.range(0)];
   const std::filesystem::path path = BenchFolder() / "save.data";
   for (auto _ : state) {
-    if (nrbf::Status status = save::WriteFile(path, record); !status) state.SkipWithError(status.error().message.c_str());
+    if (nrbf::Status status = save::WriteFile(path, record); !status)
+      state.SkipWithError(status.error().message.c_str());
   }
   std::filesystem::remove(path);
 }

@@ -90,8 +90,8 @@ class Parser {
 
   void Need(std::size_t count, std::string_view what) const {
     if (count > Remaining()) {
-      FailAt(pos_, "data ends while reading " + std::string(what) + " (" + std::to_string(count) +
-                       " bytes needed, " + std::to_string(Remaining()) + " left)");
+      FailAt(pos_, "data ends while reading " + std::string(what) + " (" + std::to_string(count) + " bytes needed, " +
+                       std::to_string(Remaining()) + " left)");
     }
   }
 
@@ -144,7 +144,8 @@ class Parser {
   PrimitiveType ReadPrimitiveType(std::string_view what) {
     const std::size_t at = pos_;
     const std::uint8_t type = ReadByte(what);
-    if (!IsRawPrimitive(type)) FailAt(at, "invalid primitive type " + std::to_string(type) + " in " + std::string(what));
+    if (!IsRawPrimitive(type))
+      FailAt(at, "invalid primitive type " + std::to_string(type) + " in " + std::string(what));
     return static_cast<PrimitiveType>(type);
   }
 
@@ -184,7 +185,11 @@ class Parser {
         break;
       case PrimitiveType::Char: {
         const std::uint8_t lead = bytes_.size() > pos_ ? bytes_[pos_] : 0;
-        const std::size_t size = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+        const std::size_t size = lead < 0x80           ? 1
+                                 : (lead >> 5) == 0x6  ? 2
+                                 : (lead >> 4) == 0xE  ? 3
+                                 : (lead >> 3) == 0x1E ? 4
+                                                       : 0;
         if (size == 0) FailAt(at, "Char does not start with a UTF-8 lead byte");
         Need(size, "Char");
         p.value = std::string(reinterpret_cast<const char*>(bytes_.data() + pos_), size);
@@ -331,7 +336,8 @@ class Parser {
         const std::size_t kindAt = pos_;
         const std::uint8_t kind = ReadByte("binary type");
         if (kind > static_cast<std::uint8_t>(BinaryType::PrimitiveArray)) {
-          FailAt(kindAt, "invalid binary type " + std::to_string(kind) + " for member " + info->memberNames[static_cast<std::size_t>(i)]);
+          FailAt(kindAt, "invalid binary type " + std::to_string(kind) + " for member " +
+                             info->memberNames[static_cast<std::size_t>(i)]);
         }
         kinds.push_back(kind);
       }
@@ -354,7 +360,8 @@ class Parser {
     const std::int32_t metadataId = ReadInt32("metadata id");
     auto it = metadata_.find(metadataId);
     if (it == metadata_.end()) {
-      FailAt(metadataAt, "ClassWithId refers to metadata id " + std::to_string(metadataId) + ", which no earlier class record defined");
+      FailAt(metadataAt, "ClassWithId refers to metadata id " + std::to_string(metadataId) +
+                             ", which no earlier class record defined");
     }
     std::shared_ptr<const ClassInfo> info = it->second;
     metadata_.emplace(id, info);
@@ -377,7 +384,8 @@ class Parser {
       } else {
         const std::size_t itemAt = pos_;
         Item item = ReadItem();
-        if (item.nulls > count - i) FailAt(itemAt, "a run of " + std::to_string(item.nulls) + " nulls overruns the members");
+        if (item.nulls > count - i)
+          FailAt(itemAt, "a run of " + std::to_string(item.nulls) + " nulls overruns the members");
         if (item.nulls == 0) {
           values.push_back(std::move(item.value));
         } else {
@@ -463,7 +471,8 @@ class Parser {
       frames_.push_back({{}, {}, id, i});
       const std::size_t itemAt = pos_;
       Item item = ReadItem();
-      if (item.nulls > length - i) FailAt(itemAt, "a run of " + std::to_string(item.nulls) + " nulls overruns the array");
+      if (item.nulls > length - i)
+        FailAt(itemAt, "a run of " + std::to_string(item.nulls) + " nulls overruns the array");
       frames_.pop_back();
       if (item.nulls > 0) {
         i += item.nulls;
@@ -502,7 +511,8 @@ class Parser {
     }
     const std::size_t kindAt = pos_;
     const std::uint8_t kind = ReadByte("array element binary type");
-    if (kind > static_cast<std::uint8_t>(BinaryType::PrimitiveArray)) FailAt(kindAt, "invalid binary type " + std::to_string(kind));
+    if (kind > static_cast<std::uint8_t>(BinaryType::PrimitiveArray))
+      FailAt(kindAt, "invalid binary type " + std::to_string(kind));
     MemberType elementType = ReadMemberTypeInfo(kind);
     if (elementType.kind == BinaryType::Primitive) {
       ReadPrimitiveElements(at, id, lengthsAt, std::move(shape), elementType.primitive, total);
@@ -538,8 +548,9 @@ class Parser {
 
   void CheckMemberLibrary(std::int32_t id, const std::string& className, const MemberType& type) const {
     if (!graph_.libraries.contains(type.libraryId)) {
-      FailObject(id, className, "member class " + type.className + " names library id " + std::to_string(type.libraryId) +
-                                    ", which the stream does not define");
+      FailObject(id, className,
+                 "member class " + type.className + " names library id " + std::to_string(type.libraryId) +
+                     ", which the stream does not define");
     }
   }
 
@@ -561,29 +572,41 @@ class Parser {
   }
 
   [[noreturn]] void FailObject(std::int32_t id, const std::string& field, const std::string& what) const {
-    throw ParseFailure{"record at offset " + std::to_string(offsets_.at(id)) + " (object " + std::to_string(id) +
-                       ", " + field + "): " + what};
+    throw ParseFailure{"record at offset " + std::to_string(offsets_.at(id)) + " (object " + std::to_string(id) + ", " +
+                       field + "): " + what};
   }
 
   static std::string_view KindName(const Object& object) {
     switch (object.index()) {
-      case 0: return "a class instance";
-      case 1: return "a string";
-      case 2: return "a primitive array";
-      default: return "an object array";
+      case 0:
+        return "a class instance";
+      case 1:
+        return "a string";
+      case 2:
+        return "a primitive array";
+      default:
+        return "an object array";
     }
   }
 
   static std::string_view KindName(BinaryType kind) {
     switch (kind) {
-      case BinaryType::Primitive: return "a primitive";
-      case BinaryType::String: return "a string";
-      case BinaryType::Object: return "an object";
-      case BinaryType::SystemClass: return "a system class";
-      case BinaryType::Class: return "a class";
-      case BinaryType::ObjectArray: return "an object array";
-      case BinaryType::StringArray: return "a string array";
-      case BinaryType::PrimitiveArray: return "a primitive array";
+      case BinaryType::Primitive:
+        return "a primitive";
+      case BinaryType::String:
+        return "a string";
+      case BinaryType::Object:
+        return "an object";
+      case BinaryType::SystemClass:
+        return "a system class";
+      case BinaryType::Class:
+        return "a class";
+      case BinaryType::ObjectArray:
+        return "an object array";
+      case BinaryType::StringArray:
+        return "a string array";
+      case BinaryType::PrimitiveArray:
+        return "a primitive array";
     }
     return "an unknown kind";
   }
@@ -626,7 +649,12 @@ class Parser {
       }
     }
     if (!fits) {
-      const std::string found = target != nullptr ? std::string(KindName(*target)) : "a primitive value";
+      std::string found = target != nullptr ? std::string(KindName(*target)) : "a primitive value";
+      const bool otherElements =
+          target != nullptr &&
+          ((type->kind == BinaryType::PrimitiveArray && std::holds_alternative<PrimitiveArray>(*target)) ||
+           (type->kind == BinaryType::StringArray && std::holds_alternative<ObjectArray>(*target)));
+      if (otherElements) found += " of another element type";
       FailObject(field, "declared as " + std::string(KindName(type->kind)) + " but holds " + found);
     }
   }

@@ -50,28 +50,31 @@ const ClassInfo& SceneIdInfo() {
 }
 
 const ClassInfo& VectorInfo() {
-  static const ClassInfo info{"VectorSerializable3",
-                              kLibraryId,
-                              {"x", "y", "z"},
-                              {MemberType::Primitive(PrimitiveType::Single), MemberType::Primitive(PrimitiveType::Single),
-                               MemberType::Primitive(PrimitiveType::Single)}};
+  static const ClassInfo info{
+      "VectorSerializable3",
+      kLibraryId,
+      {"x", "y", "z"},
+      {MemberType::Primitive(PrimitiveType::Single), MemberType::Primitive(PrimitiveType::Single),
+       MemberType::Primitive(PrimitiveType::Single)}};
   return info;
 }
 
 const ClassInfo& ListInfo() {
-  static const ClassInfo info{std::string(kListClass),
-                              std::nullopt,
-                              {"_items", "_size", "_version"},
-                              {MemberType::PrimitiveArray(PrimitiveType::Int32),
-                               MemberType::Primitive(PrimitiveType::Int32), MemberType::Primitive(PrimitiveType::Int32)}};
+  static const ClassInfo info{
+      std::string(kListClass),
+      std::nullopt,
+      {"_items", "_size", "_version"},
+      {MemberType::PrimitiveArray(PrimitiveType::Int32), MemberType::Primitive(PrimitiveType::Int32),
+       MemberType::Primitive(PrimitiveType::Int32)}};
   return info;
 }
 
 const ClassInfo& BossInfo() {
-  static const ClassInfo info{"FinalBossStateData",
-                              kLibraryId,
-                              {"finalBossId", "dead"},
-                              {MemberType::Class("FinalBossId", kLibraryId), MemberType::Primitive(PrimitiveType::Boolean)}};
+  static const ClassInfo info{
+      "FinalBossStateData",
+      kLibraryId,
+      {"finalBossId", "dead"},
+      {MemberType::Class("FinalBossId", kLibraryId), MemberType::Primitive(PrimitiveType::Boolean)}};
   return info;
 }
 
@@ -200,8 +203,8 @@ class GraphReader {
     }
     const std::int32_t size = Int32At(list, path, "_size");
     if (size < 0 || static_cast<std::size_t>(size) > backing.size()) {
-      Fail(path, "_size", "is " + std::to_string(size) + ", outside the " + std::to_string(backing.size()) +
-                              " slots of its array");
+      Fail(path, "_size",
+           "is " + std::to_string(size) + ", outside the " + std::to_string(backing.size()) + " slots of its array");
     }
     return IntList::FromStorage(std::move(backing), size, Int32At(list, path, "_version"));
   }

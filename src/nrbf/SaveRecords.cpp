@@ -4,7 +4,6 @@
 
 namespace {
 
-
 constexpr std::pair<SceneId, std::string_view> kSceneNames[] = {
     {SceneId::MainScreen, "MainScreen"}, {SceneId::Level1, "Level1"},   {SceneId::Level2, "Level2"},
     {SceneId::Level3, "Level3"},         {SceneId::Level4, "Level4"},   {SceneId::Level5, "Level5"},

@@ -44,10 +44,10 @@ TEST_P(FixtureTest, WritesTheRuntimesBytesAndReadsThemBack) {
   EXPECT_EQ(*decoded, GetParam().record);
 }
 
-INSTANTIATE_TEST_SUITE_P(Fixtures, FixtureTest,
-                         testing::Values(FixtureCase{"new_game.data", GameData{}},
-                                         FixtureCase{"checkpoint_game.data", CheckpointRecord()},
-                                         FixtureCase{"dracula_dead.data", FinalBossStateData{FinalBossId::Dracula, true}}));
+INSTANTIATE_TEST_SUITE_P(
+    Fixtures, FixtureTest,
+    testing::Values(FixtureCase{"new_game.data", GameData{}}, FixtureCase{"checkpoint_game.data", CheckpointRecord()},
+                    FixtureCase{"dracula_dead.data", FinalBossStateData{FinalBossId::Dracula, true}}));
 
 GameData WithScene(SceneId scene, std::string ops, std::int32_t money) {
   GameData data;
@@ -72,7 +72,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(save::Record{GameData{}}, save::Record{CheckpointRecord()},
                     save::Record{WithScene(SceneId::MainScreen, "+1,+2,+3,+4,+5,+6,+7,+8,+9", 0)},
                     save::Record{WithScene(static_cast<SceneId>(27), "+4,c", std::numeric_limits<std::int32_t>::min())},
-                    save::Record{WithScene(static_cast<SceneId>(-1), "+1,+2,+5,-1", std::numeric_limits<std::int32_t>::max())},
+                    save::Record{
+                        WithScene(static_cast<SceneId>(-1), "+1,+2,+5,-1", std::numeric_limits<std::int32_t>::max())},
                     save::Record{FinalBossStateData{}}, save::Record{FinalBossStateData{FinalBossId::HeadBoss, false}},
                     save::Record{FinalBossStateData{static_cast<FinalBossId>(9), true}}));
 

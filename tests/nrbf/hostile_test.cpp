@@ -72,7 +72,11 @@ TEST_P(HostileTest, RefusedWithAClearError) {
 
 const HostileCase kStreamCases[] = {
     {"Empty", [] { return Bytes{}; }, "offset 0: data ends while reading record type"},
-    {"NotAHeader", [] { return Bytes{5, 0, 0}; }, "does not start with a SerializedStreamHeader"},
+    {"NotAHeader",
+     [] {
+       return Bytes{5, 0, 0};
+     },
+     "does not start with a SerializedStreamHeader"},
     {"Version2",
      [] {
        RecordWriter out;
@@ -82,9 +86,14 @@ const HostileCase kStreamCases[] = {
      },
      "offset 9: format version 2.0 is not 1.0"},
     {"StringLongerThanTheFile",
-     [] { return Patched(Stream([](RecordWriter& out) { out.String(1, "abc"); }), {3, 'a'}, {0xc0, 0x84, 0x3d, 'a'}); },
+     [] {
+       return Patched(Stream([](RecordWriter& out) { out.String(1, "abc"); }), {3, 'a'}, {0xc0, 0x84, 0x3d, 'a'});
+     },
      "length of string value 1000000 exceeds what the remaining 4 bytes can hold"},
-    {"StringLengthBeyondInt32", [] { return Patched(Stream([](RecordWriter& out) { out.String(1, "a"); }), {1, 'a'}, {0xff, 0xff, 0xff, 0xff, 0x0f}); },
+    {"StringLengthBeyondInt32",
+     [] {
+       return Patched(Stream([](RecordWriter& out) { out.String(1, "a"); }), {1, 'a'}, {0xff, 0xff, 0xff, 0xff, 0x0f});
+     },
      "length of string value exceeds 2^31 - 1"},
     {"HugeMemberCount",
      [] {
@@ -108,9 +117,11 @@ const HostileCase kStreamCases[] = {
        return out.Take();
      },
      "member count is negative (-1)"},
-    {"HugePrimitiveArray", [] { return Stream([](RecordWriter& out) { out.ArraySinglePrimitive(1, kMaxInt, PrimitiveType::Int32); }); },
+    {"HugePrimitiveArray",
+     [] { return Stream([](RecordWriter& out) { out.ArraySinglePrimitive(1, kMaxInt, PrimitiveType::Int32); }); },
      "array length 2147483647 exceeds"},
-    {"NegativeArrayLength", [] { return Stream([](RecordWriter& out) { out.ArraySingleObject(1, -4); }); }, "array length is negative (-4)"},
+    {"NegativeArrayLength", [] { return Stream([](RecordWriter& out) { out.ArraySingleObject(1, -4); }); },
+     "array length is negative (-4)"},
     {"HugeRectangularArray",
      [] {
        const std::int32_t lengths[] = {65536, 65536, 2};
@@ -133,7 +144,9 @@ const HostileCase kStreamCases[] = {
     {"SingleArrayOfRank2",
      [] {
        const std::int32_t lengths[] = {1, 1};
-       return Stream([&](RecordWriter& out) { out.BinaryArray(1, BinaryArrayType::Single, lengths, {}, MemberType::Of(BinaryType::Object)); });
+       return Stream([&](RecordWriter& out) {
+         out.BinaryArray(1, BinaryArrayType::Single, lengths, {}, MemberType::Of(BinaryType::Object));
+       });
      },
      "a single or jagged array has rank 2"},
     {"InvalidBinaryArrayType",
@@ -168,8 +181,10 @@ const HostileCase kStreamCases[] = {
        });
      },
      "(array 1[0]): a run of 0 nulls"},
-    {"UnknownRecordType", [] { return Stream([](RecordWriter& out) { out.RawByte(99); }); }, "offset 17: a record of unknown type 99 cannot stand at the top level"},
-    {"RemotingCall", [] { return Stream([](RecordWriter& out) { out.RawByte(21); }); }, "a MethodCall record cannot stand at the top level"},
+    {"UnknownRecordType", [] { return Stream([](RecordWriter& out) { out.RawByte(99); }); },
+     "offset 17: a record of unknown type 99 cannot stand at the top level"},
+    {"RemotingCall", [] { return Stream([](RecordWriter& out) { out.RawByte(21); }); },
+     "a MethodCall record cannot stand at the top level"},
     {"MemberValueIsMessageEnd",
      [] {
        return Stream([](RecordWriter& out) {
@@ -202,17 +217,22 @@ const HostileCase kStreamCases[] = {
        });
      },
      "library id 2 is defined twice"},
-    {"UndefinedLibrary", [] { return Stream([](RecordWriter& out) { out.ClassWithMembers(1, {"C", 7, {}, {}}); }); },
+    {"UndefinedLibrary", [] { return Stream([](RecordWriter& out) {
+                                out.ClassWithMembers(1, {"C", 7, {}, {}});
+                              }); },
      "library id 7 has no BinaryLibrary record before it"},
     {"UndefinedMemberLibrary",
-     [] { return Stream([](RecordWriter& out) {
+     [] {
+       return Stream([](RecordWriter& out) {
          out.ClassWithMembersAndTypes(1, OneMember("C", {MemberType::Class("D", 4)}));
          out.Null();
-       }); },
+       });
+     },
      "member class D names library id 4, which the stream does not define"},
     {"ClassWithIdWithoutMetadata", [] { return Stream([](RecordWriter& out) { out.ClassWithId(1, 8); }); },
      "ClassWithId refers to metadata id 8, which no earlier class record defined"},
-    {"MissingRoot", [] { return Stream([](RecordWriter& out) { out.String(1, "x"); }, 5); }, "root object 5 named by the header is not in the stream"},
+    {"MissingRoot", [] { return Stream([](RecordWriter& out) { out.String(1, "x"); }, 5); },
+     "root object 5 named by the header is not in the stream"},
     {"TrailingBytes",
      [] {
        Bytes bytes = NewGame();
@@ -227,7 +247,8 @@ const HostileCase kStreamCases[] = {
        return bytes;
      },
      "data ends while reading record type"},
-    {"InvalidPrimitiveType", [] { return Stream([](RecordWriter& out) { out.ArraySinglePrimitive(1, 1, static_cast<PrimitiveType>(4)); }); },
+    {"InvalidPrimitiveType",
+     [] { return Stream([](RecordWriter& out) { out.ArraySinglePrimitive(1, 1, static_cast<PrimitiveType>(4)); }); },
      "invalid primitive type 4 in array element type"},
     {"TypedString",
      [] {
@@ -245,7 +266,10 @@ const HostileCase kStreamCases[] = {
      },
      "invalid binary type 9 for member m"},
     {"BooleanOtherThan0Or1",
-     [] { return Patched(save::Encode(FinalBossStateData{FinalBossId::Dracula, true}), {3, 0, 0, 0, 1, 11}, {3, 0, 0, 0, 2, 11}); },
+     [] {
+       return Patched(save::Encode(FinalBossStateData{FinalBossId::Dracula, true}), {3, 0, 0, 0, 1, 11},
+                      {3, 0, 0, 0, 2, 11});
+     },
      "(FinalBossStateData.dead): Boolean byte is 2, not 0 or 1"},
     {"CharWithoutLeadByte",
      [] {
@@ -271,6 +295,15 @@ const HostileCase kStreamCases[] = {
        });
      },
      "(object 1, C.m): declared as a string but holds a class instance"},
+    {"ArrayMemberOfAnotherElementType",
+     [] {
+       return Stream([](RecordWriter& out) {
+         out.ClassWithMembersAndTypes(1, OneMember("C", {MemberType::PrimitiveArray(PrimitiveType::Int32)}));
+         out.ArraySinglePrimitive(2, 1, PrimitiveType::Byte);
+         out.RawByte(1);
+       });
+     },
+     "(object 1, C.m): declared as a primitive array but holds a primitive array of another element type"},
     {"ClassMemberHoldsAPrimitive",
      [] {
        return Stream([](RecordWriter& out) {
@@ -288,18 +321,35 @@ INSTANTIATE_TEST_SUITE_P(Streams, HostileTest, testing::ValuesIn(kStreamCases), 
 const HostileCase kRecordCases[] = {
     {"RootOfAnotherClass", [] { return Patched(NewGame(), Text("\x08GameData"), Text("\x08Settings")); },
      "the root object is of class 'Settings', neither GameData nor FinalBossStateData"},
-    {"RootIsAString", [] { return Stream([](RecordWriter& out) { out.String(1, "GameData"); }); }, "the root object is not a class instance"},
-    {"PositionRefersToTheRoot", [] { return Patched(NewGame(), {10, 9, 4, 0, 0, 0}, {9, 1, 0, 0, 0, 9, 4, 0, 0, 0}); },
+    {"RootIsAString", [] { return Stream([](RecordWriter& out) { out.String(1, "GameData"); }); },
+     "the root object is not a class instance"},
+    {"PositionRefersToTheRoot",
+     [] {
+       return Patched(NewGame(), {10, 9, 4, 0, 0, 0}, {9, 1, 0, 0, 0, 9, 4, 0, 0, 0});
+     },
      "GameData.playerLastPosition is of class 'GameData', expected VectorSerializable3"},
-    {"ListItemsReferToTheList", [] { return Patched(NewGame(), {9, 5, 0, 0, 0}, {9, 4, 0, 0, 0}); },
+    {"ListItemsReferToTheList",
+     [] {
+       return Patched(NewGame(), {9, 5, 0, 0, 0}, {9, 4, 0, 0, 0});
+     },
      "_items): declared as a primitive array but holds a class instance"},
-    {"SizeBeyondTheArray", [] { return Patched(NewGame(), {9, 5, 0, 0, 0, 0}, {9, 5, 0, 0, 0, 1}); },
+    {"SizeBeyondTheArray",
+     [] {
+       return Patched(NewGame(), {9, 5, 0, 0, 0, 0}, {9, 5, 0, 0, 0, 1});
+     },
      "GameData.charactersUnlocked._size is 1, outside the 0 slots of its array"},
-    {"DeathsDeclaredSingle", [] { return Patched(NewGame(), {8, 11, 8, 8}, {8, 11, 8, 11}); }, "GameData.deaths is not an Int32"},
+    {"DeathsDeclaredSingle",
+     [] {
+       return Patched(NewGame(), {8, 11, 8, 8}, {8, 11, 8, 11});
+     },
+     "GameData.deaths is not an Int32"},
     {"MissingMember", [] { return Patched(NewGame(), Text("deaths"), Text("deathz")); }, "GameData.deaths is missing"},
     {"EnumOfAnotherClass", [] { return Patched(NewGame(), Text("SceneId"), Text("SceneIx"), 1); },
      "GameData.currentScene is of class 'SceneIx', expected SceneId"},
-    {"ListIsNull", [] { return Patched(NewGame(), {9, 4, 0, 0, 0, 0, 0}, {10, 0, 0}); },
+    {"ListIsNull",
+     [] {
+       return Patched(NewGame(), {9, 4, 0, 0, 0, 0, 0}, {10, 0, 0});
+     },
      "GameData.charactersUnlocked is null"},
 };
 

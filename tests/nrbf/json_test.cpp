@@ -105,22 +105,25 @@ TEST_P(BadJsonTest, NamesTheKey) {
 
 INSTANTIATE_TEST_SUITE_P(
     Errors, BadJsonTest,
-    testing::Values(BadJsonCase{"[1, 2]", "a record must be a JSON object, not [1,2]"},
-                    BadJsonCase{R"({"currentScene": "Level27"})", R"("currentScene" names no enumerator: "Level27")"},
-                    BadJsonCase{R"({"currentScene": 1.5})", R"("currentScene" must be an enumerator name or a number, not 1.5)"},
-                    BadJsonCase{R"({"finalBossId": "dracula"})", R"("finalBossId" names no enumerator: "dracula")"},
-                    BadJsonCase{R"({"playerLastPosition": [1, 2]})", R"("playerLastPosition" must be [x, y, z] or null, not [1,2])"},
-                    BadJsonCase{R"({"playerLastPosition": [1, 2, "x"]})",
-                                R"("playerLastPosition" must be a number, "NaN", "Infinity" or "-Infinity", not "x")"},
-                    BadJsonCase{R"({"timePlaying": 1e39})", R"("timePlaying" is beyond the range of a 32-bit float)"},
-                    BadJsonCase{R"({"playerMoney": 2147483648})", R"("playerMoney" must be a 32-bit integer, not 2147483648)"},
-                    BadJsonCase{R"({"deaths": 18446744073709551615})",
-                                R"("deaths" must be a 32-bit integer, not 18446744073709551615)"},
-                    BadJsonCase{R"({"deaths": -2147483649})", R"("deaths" must be a 32-bit integer, not -2147483649)"},
-                    BadJsonCase{R"({"charactersUnlocked": [1, true]})", R"("charactersUnlocked" must be a 32-bit integer, not true)"},
-                    BadJsonCase{R"({"charactersUnlocked": 3})", R"("charactersUnlocked" must be an array of integers, not 3)"},
-                    BadJsonCase{R"({"dead": 1})", R"("dead" must be true or false, not 1)"},
-                    BadJsonCase{R"({"dead": true, "deaths": 1})", R"("deaths" is not a field of a boss record)"},
-                    BadJsonCase{R"({"level": 3})", R"("level" is not a field of a progress record)"}));
+    testing::Values(
+        BadJsonCase{"[1, 2]", "a record must be a JSON object, not [1,2]"},
+        BadJsonCase{R"({"currentScene": "Level27"})", R"("currentScene" names no enumerator: "Level27")"},
+        BadJsonCase{R"({"currentScene": 1.5})", R"("currentScene" must be an enumerator name or a number, not 1.5)"},
+        BadJsonCase{R"({"finalBossId": "dracula"})", R"("finalBossId" names no enumerator: "dracula")"},
+        BadJsonCase{R"({"playerLastPosition": [1, 2]})",
+                    R"("playerLastPosition" must be [x, y, z] or null, not [1,2])"},
+        BadJsonCase{R"({"playerLastPosition": [1, 2, "x"]})",
+                    R"("playerLastPosition" must be a number, "NaN", "Infinity" or "-Infinity", not "x")"},
+        BadJsonCase{R"({"timePlaying": 1e39})", R"("timePlaying" is beyond the range of a 32-bit float)"},
+        BadJsonCase{R"({"playerMoney": 2147483648})", R"("playerMoney" must be a 32-bit integer, not 2147483648)"},
+        BadJsonCase{R"({"deaths": 18446744073709551615})",
+                    R"("deaths" must be a 32-bit integer, not 18446744073709551615)"},
+        BadJsonCase{R"({"deaths": -2147483649})", R"("deaths" must be a 32-bit integer, not -2147483649)"},
+        BadJsonCase{R"({"charactersUnlocked": [1, true]})",
+                    R"("charactersUnlocked" must be a 32-bit integer, not true)"},
+        BadJsonCase{R"({"charactersUnlocked": 3})", R"("charactersUnlocked" must be an array of integers, not 3)"},
+        BadJsonCase{R"({"dead": 1})", R"("dead" must be true or false, not 1)"},
+        BadJsonCase{R"({"dead": true, "deaths": 1})", R"("deaths" is not a field of a boss record)"},
+        BadJsonCase{R"({"level": 3})", R"("level" is not a field of a progress record)"}));
 
 }  // namespace

@@ -101,7 +101,8 @@ std::string PeerArgs(const GameCase& c) {
   const GameData& d = c.data;
   std::string args = "scene=" + std::to_string(static_cast<std::int32_t>(d.currentScene));
   if (d.playerLastPosition) {
-    args += " pos=" + Hex(d.playerLastPosition->x) + "," + Hex(d.playerLastPosition->y) + "," + Hex(d.playerLastPosition->z);
+    args += " pos=" + Hex(d.playerLastPosition->x) + "," + Hex(d.playerLastPosition->y) + "," +
+            Hex(d.playerLastPosition->z);
   }
   if (!c.listOps.empty()) args += " list=" + c.listOps;
   args += " sel=" + std::to_string(d.characterSelected) + " time=" + Hex(d.timePlaying) +
@@ -155,7 +156,8 @@ bool SameFloat(float a, float b) {
 
 // What the peer read from our file, shown in our JSON form, against what we wrote.
 void ExpectShown(const std::filesystem::path& json, const GameData& expected) {
-  const nrbf::Result<save::Record> shown = save::FromJson(nlohmann::json::parse(nrbf_test::ReadText(json), nullptr, false));
+  const nrbf::Result<save::Record> shown =
+      save::FromJson(nlohmann::json::parse(nrbf_test::ReadText(json), nullptr, false));
   ASSERT_TRUE(shown) << shown.error().message;
   const auto& got = std::get<GameData>(*shown);
   EXPECT_EQ(got.currentScene, expected.currentScene);
@@ -220,7 +222,8 @@ TEST_F(PeerTest, BossRecordsMatchBothWays) {
   }
   RunBatch(script);
   for (std::size_t i = 0; i < cases.size(); ++i) {
-    SCOPED_TRACE("boss " + std::to_string(static_cast<int>(cases[i].finalBossId)) + (cases[i].dead ? " dead" : " alive"));
+    SCOPED_TRACE("boss " + std::to_string(static_cast<int>(cases[i].finalBossId)) +
+                 (cases[i].dead ? " dead" : " alive"));
     const std::string n = std::to_string(i);
     CheckBothDirections(Path("theirs" + n), Path("resaved" + n), cases[i]);
     EXPECT_EQ(nlohmann::ordered_json::parse(nrbf_test::ReadText(Path("shown" + n)), nullptr, false),

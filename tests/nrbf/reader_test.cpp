@@ -1,8 +1,9 @@
+#include "nrbf/Reader.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
-#include "nrbf/Reader.h"
 #include "nrbf/RecordWriter.h"
 #include "nrbf/SaveCodec.h"
 
@@ -107,9 +108,12 @@ TEST(Reader, ClassWithIdReusesEarlierMetadata) {
   TypedInt32(out, 0);
   out.ClassWithId(11, 10);
   for (float value : {-4.0f, 0.5f, 8.0f}) out.RawSingle(value);
-  out.ClassWithMembersAndTypes(12, {std::string(kList), std::nullopt, {"_items", "_size", "_version"},
-                                    {MemberType::PrimitiveArray(PrimitiveType::Int32),
-                                     MemberType::Primitive(PrimitiveType::Int32), MemberType::Primitive(PrimitiveType::Int32)}});
+  out.ClassWithMembersAndTypes(
+      12, {std::string(kList),
+           std::nullopt,
+           {"_items", "_size", "_version"},
+           {MemberType::PrimitiveArray(PrimitiveType::Int32), MemberType::Primitive(PrimitiveType::Int32),
+            MemberType::Primitive(PrimitiveType::Int32)}});
   out.Reference(13);
   out.RawInt32(0);
   out.RawInt32(0);
@@ -221,27 +225,34 @@ nrbf::Primitive P(PrimitiveType type, decltype(nrbf::Primitive::value) value) { 
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, PrimitiveTest,
-    testing::Values(PrimitiveCase{PrimitiveType::Boolean, {1}, P(PrimitiveType::Boolean, true)},
-                    PrimitiveCase{PrimitiveType::Byte, {0xff}, P(PrimitiveType::Byte, std::uint64_t{255})},
-                    PrimitiveCase{PrimitiveType::SByte, {0xff}, P(PrimitiveType::SByte, std::int64_t{-1})},
-                    PrimitiveCase{PrimitiveType::Char, {0xc3, 0xa9}, P(PrimitiveType::Char, std::string("\xc3\xa9"))},
-                    PrimitiveCase{PrimitiveType::Decimal, {4, '-', '1', '.', '5'}, P(PrimitiveType::Decimal, std::string("-1.5"))},
-                    PrimitiveCase{PrimitiveType::Int16, {0x00, 0x80}, P(PrimitiveType::Int16, std::int64_t{-32768})},
-                    PrimitiveCase{PrimitiveType::UInt16, {0x00, 0x80}, P(PrimitiveType::UInt16, std::uint64_t{32768})},
-                    PrimitiveCase{PrimitiveType::Int32, {0xff, 0xff, 0xff, 0x7f}, P(PrimitiveType::Int32, std::int64_t{2147483647})},
-                    PrimitiveCase{PrimitiveType::UInt32, {0xff, 0xff, 0xff, 0xff}, P(PrimitiveType::UInt32, std::uint64_t{4294967295u})},
-                    PrimitiveCase{PrimitiveType::Int64, {0, 0, 0, 0, 0, 0, 0, 0x80}, P(PrimitiveType::Int64, std::int64_t{INT64_MIN})},
-                    PrimitiveCase{PrimitiveType::UInt64, {1, 0, 0, 0, 0, 0, 0, 0}, P(PrimitiveType::UInt64, std::uint64_t{1})},
-                    PrimitiveCase{PrimitiveType::Single, {0, 0, 0xc0, 0x3f}, P(PrimitiveType::Single, 1.5f)},
-                    PrimitiveCase{PrimitiveType::Double, {0, 0, 0, 0, 0, 0, 0xf0, 0xbf}, P(PrimitiveType::Double, -1.0)},
-                    PrimitiveCase{PrimitiveType::TimeSpan, {10, 0, 0, 0, 0, 0, 0, 0}, P(PrimitiveType::TimeSpan, std::int64_t{10})},
-                    PrimitiveCase{PrimitiveType::DateTime, {0, 0, 0, 0, 0, 0, 0, 0x40}, P(PrimitiveType::DateTime, std::int64_t{1} << 62)}));
+    testing::Values(
+        PrimitiveCase{PrimitiveType::Boolean, {1}, P(PrimitiveType::Boolean, true)},
+        PrimitiveCase{PrimitiveType::Byte, {0xff}, P(PrimitiveType::Byte, std::uint64_t{255})},
+        PrimitiveCase{PrimitiveType::SByte, {0xff}, P(PrimitiveType::SByte, std::int64_t{-1})},
+        PrimitiveCase{PrimitiveType::Char, {0xc3, 0xa9}, P(PrimitiveType::Char, std::string("\xc3\xa9"))},
+        PrimitiveCase{PrimitiveType::Decimal, {4, '-', '1', '.', '5'}, P(PrimitiveType::Decimal, std::string("-1.5"))},
+        PrimitiveCase{PrimitiveType::Int16, {0x00, 0x80}, P(PrimitiveType::Int16, std::int64_t{-32768})},
+        PrimitiveCase{PrimitiveType::UInt16, {0x00, 0x80}, P(PrimitiveType::UInt16, std::uint64_t{32768})},
+        PrimitiveCase{
+            PrimitiveType::Int32, {0xff, 0xff, 0xff, 0x7f}, P(PrimitiveType::Int32, std::int64_t{2147483647})},
+        PrimitiveCase{
+            PrimitiveType::UInt32, {0xff, 0xff, 0xff, 0xff}, P(PrimitiveType::UInt32, std::uint64_t{4294967295u})},
+        PrimitiveCase{
+            PrimitiveType::Int64, {0, 0, 0, 0, 0, 0, 0, 0x80}, P(PrimitiveType::Int64, std::int64_t{INT64_MIN})},
+        PrimitiveCase{PrimitiveType::UInt64, {1, 0, 0, 0, 0, 0, 0, 0}, P(PrimitiveType::UInt64, std::uint64_t{1})},
+        PrimitiveCase{PrimitiveType::Single, {0, 0, 0xc0, 0x3f}, P(PrimitiveType::Single, 1.5f)},
+        PrimitiveCase{PrimitiveType::Double, {0, 0, 0, 0, 0, 0, 0xf0, 0xbf}, P(PrimitiveType::Double, -1.0)},
+        PrimitiveCase{PrimitiveType::TimeSpan, {10, 0, 0, 0, 0, 0, 0, 0}, P(PrimitiveType::TimeSpan, std::int64_t{10})},
+        PrimitiveCase{
+            PrimitiveType::DateTime, {0, 0, 0, 0, 0, 0, 0, 0x40}, P(PrimitiveType::DateTime, std::int64_t{1} << 62)}));
 
 TEST(Reader, StringMembersAndLibraries) {
   RecordWriter out;
   out.Header(1);
   out.Library(3, "Lib");
-  out.ClassWithMembersAndTypes(1, {"Pair", 3, {"first", "second", "names"},
+  out.ClassWithMembersAndTypes(1, {"Pair",
+                                   3,
+                                   {"first", "second", "names"},
                                    {MemberType::Of(BinaryType::String), MemberType::Of(BinaryType::String),
                                     MemberType::Of(BinaryType::StringArray)}});
   out.String(5, "strum");

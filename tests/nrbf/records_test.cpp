@@ -30,7 +30,7 @@ const ListCase kListCases[] = {
     {"+1,-9", {1}, {1, 0, 0, 0}, 1},           // removing a missing value changes nothing
     {"+1,+2,c,+3", {3}, {3, 2, 0, 0}, 4},      // Clear keeps the array and its values
     {"c", {}, {}, 1},
-    {"+1,+1,-1", {1}, {1, 1, 0, 0}, 3},        // Remove takes the first match
+    {"+1,+1,-1", {1}, {1, 1, 0, 0}, 3},  // Remove takes the first match
 };
 
 class IntListTest : public testing::TestWithParam<ListCase> {};
@@ -83,8 +83,10 @@ TEST(SceneId, EveryNamedValueRoundTripsThroughItsName) {
 }
 
 TEST(FinalBossId, NamesAndValues) {
-  const std::pair<FinalBossId, std::string_view> expected[] = {
-      {FinalBossId::None, "None"}, {FinalBossId::AlienBoss, "AlienBoss"}, {FinalBossId::HeadBoss, "HeadBoss"}, {FinalBossId::Dracula, "Dracula"}};
+  const std::pair<FinalBossId, std::string_view> expected[] = {{FinalBossId::None, "None"},
+                                                               {FinalBossId::AlienBoss, "AlienBoss"},
+                                                               {FinalBossId::HeadBoss, "HeadBoss"},
+                                                               {FinalBossId::Dracula, "Dracula"}};
   for (const auto& [id, name] : expected) {
     EXPECT_EQ(NameOf(id), name);
     EXPECT_EQ(ParseFinalBossId(name), id);

@@ -25,10 +25,9 @@ TEST(SaveTool, ShowsAFileAsOneJsonLine) {
   const std::string fixture = std::string(RIFFRUN_TEST_DIR) + "/nrbf/fixtures/checkpoint_game.data";
   const ToolRun run = Tool({"save", "show", fixture});
   EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(run.out,
-            R"({"currentScene":"Level12","playerLastPosition":[20.5,-8.5,0.0],"charactersUnlocked":[3,2],)"
-            R"("characterSelected":3,"timePlaying":123.0,"playerMoney":-40,"deaths":9})"
-            "\n");
+  EXPECT_EQ(run.out, R"({"currentScene":"Level12","playerLastPosition":[20.5,-8.5,0.0],"charactersUnlocked":[3,2],)"
+                     R"("characterSelected":3,"timePlaying":123.0,"playerMoney":-40,"deaths":9})"
+                     "\n");
   EXPECT_EQ(run.err, "");
 }
 
