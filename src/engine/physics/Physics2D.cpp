@@ -1,0 +1,92 @@
+#include "engine/physics/Physics2D.h"
+
+#include "engine/physics/Collider2D.h"
+
+namespace engine {
+namespace {
+
+PhysicsSystem* Current() {
+  return World::HasCurrent() ? World::Current().GetSystem<PhysicsSystem>() : nullptr;
+}
+
+std::vector<Entity*> Entities(const std::vector<Collider2D*>& colliders) {
+  std::vector<Entity*> out;
+  for (Collider2D* c : colliders) out.push_back(&c->entity());
+  return out;
+}
+
+std::vector<Entity*> Circle(Vec2 center, float radius, LayerMask mask, bool triggers, bool first) {
+  PhysicsSystem* s = Current();
+  if (!s || !(radius > 0)) return {};
+  b2CircleShape shape;
+  shape.m_radius = radius;
+  b2Transform xf;
+  xf.Set({center.x, center.y}, 0);
+  return Entities(s->Overlap(shape, xf, mask, triggers, first));
+}
+
+std::vector<Entity*> Box(Vec2 center, Vec2 size, float angle, LayerMask mask, bool triggers,
+                         bool first) {
+  PhysicsSystem* s = Current();
+  if (!s || !(size.x > 0 && size.y > 0)) return {};
+  b2PolygonShape shape;
+  shape.SetAsBox(size.x * 0.5f, size.y * 0.5f);
+  b2Transform xf;
+  xf.Set({center.x, center.y}, glm::radians(angle));
+  return Entities(s->Overlap(shape, xf, mask, triggers, first));
+}
+
+Entity* First(const std::vector<Entity*>& found) { return found.empty() ? nullptr : found.front(); }
+
+}  // namespace
+
+std::optional<RaycastHit2D> Physics2D::Raycast(Vec2 origin, Vec2 direction, float distance,
+                                               LayerMask mask) {
+  PhysicsSystem* s = Current();
+  return s ? s->Raycast(origin, direction, distance, mask) : std::nullopt;
+}
+
+Entity* Physics2D::OverlapCircle(Vec2 center, float radius, LayerMask mask, bool includeTriggers) {
+  return First(Circle(center, radius, mask, includeTriggers, true));
+}
+
+std::vector<Entity*> Physics2D::OverlapCircleAll(Vec2 center, float radius, LayerMask mask,
+                                                 bool includeTriggers) {
+  return Circle(center, radius, mask, includeTriggers, false);
+}
+
+Entity* Physics2D::OverlapBox(Vec2 center, Vec2 size, float angle, LayerMask mask,
+                              bool includeTriggers) {
+  return First(Box(center, size, angle, mask, includeTriggers, true));
+}
+
+std::vector<Entity*> Physics2D::OverlapBoxAll(Vec2 center, Vec2 size, float angle, LayerMask mask,
+                                              bool includeTriggers) {
+  return Box(center, size, angle, mask, includeTriggers, false);
+}
+
+Entity* Physics2D::OverlapPoint(Vec2 point, LayerMask mask, bool includeTriggers) {
+  PhysicsSystem* s = Current();
+  if (!s) return nullptr;
+  const auto found = s->OverlapPoint(point, mask, includeTriggers, true);
+  return found.empty() ? nullptr : &found.front()->entity();
+}
+
+void Physics2D::IgnoreCollision(Collider2D& a, Collider2D& b, bool ignore) {
+  PhysicsSystem::Of(a.world()).IgnoreCollision(a, b, ignore);
+}
+
+void Physics2D::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
+  if (World::HasCurrent()) PhysicsSystem::Of(World::Current()).IgnoreLayerCollision(layerA, layerB, ignore);
+}
+
+Vec2 Physics2D::gravity() {
+  PhysicsSystem* s = Current();
+  return s ? s->gravity() : Vec2(0, -9.81f);
+}
+
+void Physics2D::SetGravity(Vec2 gravity) {
+  if (World::HasCurrent()) PhysicsSystem::Of(World::Current()).SetGravity(gravity);
+}
+
+}  // namespace engine
