@@ -22,6 +22,7 @@ int main(int argc, char** argv) {
             sg::drawProps,
             sg::drawBackgrounds,
             sg::drawEnemies,
+            sg::drawBosses,
         };
         std::ofstream index((dir / "index.json").string(), std::ios::binary);
         index << "{\n  \"atlases\": {\n";
