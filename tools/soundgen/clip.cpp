@@ -13,11 +13,14 @@ namespace sg {
 
 namespace {
 
-constexpr double kCeiling = 0.89;  // -1 dBFS, headroom for the codec's overshoot
+constexpr double kCeiling = 0.8;        // -1.9 dBFS before encoding
+constexpr double kDecodedCeiling = 0.93;  // what a decoded Vorbis file may reach
+
+
 
 // Gentle, memoryless limiter: transparent below the knee, never exceeds the ceiling.
 float limit(float x) {
-  constexpr double kKnee = 0.7 * kCeiling;
+  constexpr double kKnee = 0.75 * kCeiling;
   const double a = std::abs(x);
   if (a <= kKnee) {
     return x;
@@ -127,9 +130,10 @@ void pinOggSerial(const std::string& path) {
 
 }  // namespace
 
-void writeClip(const Clip& clip, const std::string& dir) {
+namespace {
+
+void encode(const Clip& clip, const std::string& path, float gain) {
   const bool ogg = clip.format == Format::Ogg;
-  const std::string path = dir + "/" + clip.name + (ogg ? ".ogg" : ".wav");
   SF_INFO info{};
   info.samplerate = kRate;
   info.channels = static_cast<int>(clip.channels.size());
@@ -146,7 +150,7 @@ void writeClip(const Clip& clip, const std::string& dir) {
   std::vector<float> interleaved(frames * clip.channels.size());
   for (std::size_t i = 0; i < frames; ++i) {
     for (std::size_t c = 0; c < clip.channels.size(); ++c) {
-      interleaved[i * clip.channels.size() + c] = clip.channels[c][i];
+      interleaved[i * clip.channels.size() + c] = gain * clip.channels[c][i];
     }
   }
   const auto written = sf_writef_float(file, interleaved.data(), static_cast<sf_count_t>(frames));
@@ -154,9 +158,46 @@ void writeClip(const Clip& clip, const std::string& dir) {
   if (written != static_cast<sf_count_t>(frames)) {
     throw std::runtime_error("short write to " + path);
   }
-  if (ogg) {
-    pinOggSerial(path);
+}
+
+float decodedPeak(const std::string& path) {
+  SF_INFO info{};
+  SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+  if (file == nullptr) {
+    throw std::runtime_error("cannot read back " + path);
   }
+  std::vector<float> block(4096 * static_cast<std::size_t>(info.channels));
+  float p = 0.0f;
+  sf_count_t got = 0;
+  while ((got = sf_readf_float(file, block.data(), 4096)) > 0) {
+    for (std::size_t i = 0; i < static_cast<std::size_t>(got * info.channels); ++i) {
+      p = std::max(p, std::abs(block[i]));
+    }
+  }
+  sf_close(file);
+  return p;
+}
+
+}  // namespace
+
+void writeClip(const Clip& clip, const std::string& dir) {
+  if (clip.format == Format::Wav) {
+    encode(clip, dir + "/" + clip.name + ".wav", 1.0f);
+    return;
+  }
+  // Lossy coding can push peaks past what went in; turn down and encode again until
+  // the decoded file has headroom.
+  const std::string path = dir + "/" + clip.name + ".ogg";
+  float gain = 1.0f;
+  for (int attempt = 0; attempt < 4; ++attempt) {
+    encode(clip, path, gain);
+    const float p = decodedPeak(path);
+    if (p <= kDecodedCeiling) {
+      break;
+    }
+    gain *= 0.98f * static_cast<float>(kDecodedCeiling) / p;
+  }
+  pinOggSerial(path);
 }
 
 }  // namespace sg

@@ -166,12 +166,20 @@ void rhythm(std::string_view tmpl, const char* rootName, std::string& open, std:
   }
 }
 
+// Rings the chords and chugs the palm mutes of a rhythm into `part`. Chugs are short and
+// dull, so they are played harder to punch as loud as the chords.
+void playRhythm(const Song& song, Buffer& part, const std::string& open, const std::string& muted,
+                double stepBeats, double gain, Rng& rng) {
+  song.play(part, steps(open, stepBeats), guitarVoice(ringing(), rng, 0.03), gain);
+  song.play(part, steps(muted, stepBeats), guitarVoice(palmMuted(), rng, 0.02), 1.8 * gain);
+}
+
 // Rhythm guitar recorded twice and panned apart, the classic wall of guitars.
 void doubleTracked(Mixer& mix, const Song& song, const std::string& open, const std::string& muted,
                    double stepBeats, double drive, double levelDb, Rng& rng) {
   for (double pan : {-0.75, 0.75}) {
-    Buffer part = render(song, steps(open, stepBeats), guitarVoice(ringing(), rng, 0.03));
-    song.play(part, steps(muted, stepBeats), guitarVoice(palmMuted(), rng, 0.02));
+    Buffer part = song.part();
+    playRhythm(song, part, open, muted, stepBeats, 1.0, rng);
     guitarBus(part, drive);
     mix.add(part, levelDb, pan, 0.12);
   }
@@ -232,8 +240,8 @@ Clip guitarMiddle() {
   // An E pedal with chords answering between the chugs.
   const std::string chugs = "E2 E2 . E2 E2 . E2 . | E2 E2 . E2 . . . .";
   const std::string chords = ". . G2+D3+G3 . . A2+E3+A3 . G2+D3+G3 | . . D3+A3+D4 . C3+G3+C4 - B2+F#3+B3 -";
-  Buffer part = render(song, steps(chords, 0.5), guitarVoice(ringing(), rng, 0.03));
-  song.play(part, steps(chugs, 0.5), guitarVoice(palmMuted(), rng, 0.02));
+  Buffer part = song.part();
+  playRhythm(song, part, chords, chugs, 0.5, 1.0, rng);
   guitarBus(part, 4.5);
   return guitarLoop("guitar_middle", song, part, 0.15);
 }
@@ -249,8 +257,7 @@ Clip guitarFast() {
   rhythm("mmmmmmmm", "E2", open, muted);
   rhythm("mmmm", "E2", open, muted);
   rhythm("C-C-", "B2", open, muted);
-  song.play(part, steps(open, 0.5), guitarVoice(ringing(), rng, 0.03), 0.7);
-  song.play(part, steps(muted, 0.5), guitarVoice(palmMuted(), rng, 0.02), 0.7);
+  playRhythm(song, part, open, muted, 0.5, 0.7, rng);
   guitarBus(part, 6.0);
   return guitarLoop("guitar_fast", song, part, 0.12);
 }
@@ -307,7 +314,7 @@ Clip musicLevel() {
 
 Clip musicMenu() {
   Rng rng(302);
-  const Song song(88.0, 16);
+  const Song song(96.0, 16);
   Mixer mix(song);
   const std::vector<std::string> chords{
       "E2 B2 D3 G3 B3 E4", "C3 E3 G3 B3 E4 G4", "G2 D3 G3 B3 D4 G4", "D3 A3 D4 E4 F#4 A4",
@@ -353,7 +360,7 @@ Clip musicMenu() {
 
 Clip musicCastle() {
   Rng rng(303);
-  const Song song(100.0, 16);
+  const Song song(104.0, 16);
   Mixer mix(song);
   // A harmonic minor: the E major chord pulls every phrase back to Am.
   const std::vector<std::string> bars{"Am", "F", "Dm", "E", "Am", "F", "Dm", "E",
@@ -563,13 +570,13 @@ Clip musicSpecial() {
 Clip dollSong() {
   const Song song(120.0, 2);
   // A sing-song of our own: up the C major triad, a skip to A, and back home to C.
-  const std::string tune = "C5 E5 G5 E5 F5 A5 G5 . | E5 D5 C5 D5 E5 - C5 - ";
+  const std::string tune = "C5 E5 G5 E5 F5 A5 G5 . | E5 D5 C5 D5 E5 . C5 - - - ";
   const std::string under = "C4 - G3 - F3 - G3 - | C4 - G3 - C4 - - - ";
-  const std::size_t length = song.length() + samples(0.6);  // played once: room for the last ring
+  const std::size_t length = song.length() + samples(0.9);  // played once: room for the last ring
   Mixer mix(length);
   Buffer bells(length, 0.0f), toy(length, 0.0f);
-  song.play(bells, steps(tune, 0.5), bellVoice(0.8));
-  song.play(toy, steps(under, 0.5), bellVoice(0.4));
+  song.play(bells, steps(tune, 0.5), bellVoice(0.35));
+  song.play(toy, steps(under, 0.5), bellVoice(0.3));
   mix.add(bells, -18.0, 0.0, 0.3);
   mix.add(toy, -26.0, 0.0, 0.3);
   return music("doll_song", mix.finish(0.5, 0.4, false), -16.0, false);
