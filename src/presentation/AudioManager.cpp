@@ -148,6 +148,8 @@ void AudioManager::ChangeMusic(const Asset<AudioClip>& audioClip, bool loop, boo
     if (setSourceLoop) music->SetLoop(loop);
     loopMusic = loop;
     StopAllSequences();
+    // Set before the change starts: a fade-down that ends at once reads it in this same call.
+    currentMusic = audioClip;
     if (music->clip()) {
       StartSequence(ChangeMusicEffect());
     } else {
@@ -156,7 +158,6 @@ void AudioManager::ChangeMusic(const Asset<AudioClip>& audioClip, bool loop, boo
       music->SetLoop(loop);
       music->Play();
     }
-    currentMusic = audioClip;
     Log::Info("currentMusic " + audioClip->name());
   }
   CheckVolume();

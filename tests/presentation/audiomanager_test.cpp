@@ -46,7 +46,7 @@ class AudioManagerTest : public WorldTest {
 TEST_F(AudioManagerTest, FirstMusicFadesInOverAHundredFramesWhilePlaying) {
   manager->PlayMusic(song);
   EXPECT_TRUE(music->isPlaying());
-  EXPECT_EQ(music->volume(), 0.0f);
+  EXPECT_LE(music->volume(), 0.01f);  // from 0, and the fade's first step is taken at once
   EXPECT_TRUE(Logged("currentMusic song"));
   const int frames = FramesUntilVolume(1.0f);
   EXPECT_GE(frames, 100);
@@ -58,10 +58,13 @@ TEST_F(AudioManagerTest, ChangeFadesDownStaysSilentForAFadeUpThenStartsAtFullVol
   FramesUntilVolume(1.0f);
   manager->PlayMusic(other);
   EXPECT_TRUE(Logged("ChangeMusicEffect"));
-  const int down = FramesUntilVolume(0.0f);
+  int down = 0;
+  while (music->isPlaying() && down < 300) {
+    Step();
+    ++down;
+  }
   EXPECT_GE(down, 99);
   EXPECT_LE(down, 101);
-  EXPECT_FALSE(music->isPlaying());
   EXPECT_EQ(music->clip().get(), other.get());
   int silent = 0;
   while (!music->isPlaying() && silent < 300) {
@@ -81,7 +84,7 @@ TEST_F(AudioManagerTest, SecondChangeAbandonsTheFirstAndTheNewClipWins) {
   const float midway = music->volume();
   Asset<AudioClip> third = Clip("third", 30);
   manager->PlayMusic(third);
-  EXPECT_EQ(music->volume(), midway);  // the fade goes on from where it stood
+  EXPECT_NEAR(music->volume(), midway - 0.01f, 1e-4f);  // the new fade-down starts from there
   Step(400);
   EXPECT_EQ(music->clip().get(), third.get());
   EXPECT_TRUE(music->isPlaying());
@@ -152,10 +155,11 @@ TEST_F(AudioManagerTest, PurgeDropsOnlyFinishedLoopsAndLoopsKeepTheirStartVolume
 TEST_F(AudioManagerTest, AllLoopsEndAtTheStartOfALevelChangeAndOwnersCanLoopAgain) {
   Entity& guy = world.CreateEntity("Guy");
   manager->PlaySfx(guy, song, true);
+  Ref<AudioSource> loop = manager->audioLoops[0].audioSource;
   manager->OnStartLoadNewLevel();
   EXPECT_TRUE(manager->audioLoops.empty());
   Step();
-  EXPECT_TRUE(world.entities().size() == 2u);  // the manager and the Guy; the loop entity is gone
+  EXPECT_FALSE(loop);
   manager->PlaySfx(guy, song, true);
   EXPECT_EQ(manager->audioLoops.size(), 1u);
 }

@@ -74,6 +74,7 @@ void World::Destroy(Component& component, float delay) {
 
 void World::MarkDestroying(Entity& entity) {
   entity.destroying_ = true;
+  for (const auto& c : entity.components_) c->destroying_ = true;
   for (Entity* child : entity.children_) MarkDestroying(*child);
 }
 
