@@ -23,6 +23,7 @@ int main(int argc, char** argv) {
             sg::drawBackgrounds,
             sg::drawEnemies,
             sg::drawBosses,
+            sg::drawRagdoll,
         };
         std::ofstream index((dir / "index.json").string(), std::ios::binary);
         index << "{\n  \"atlases\": {\n";

@@ -40,6 +40,7 @@ inline constexpr Ramp robot{rgb(30, 96, 50), rgb(50, 150, 70), rgb(100, 200, 90)
 inline constexpr Ramp night{rgb(14, 16, 40), rgb(26, 30, 66), rgb(40, 50, 100), rgb(70, 84, 140)};
 inline constexpr Ramp sky{rgb(90, 150, 220), rgb(120, 180, 236), rgb(160, 208, 246), rgb(210, 236, 255)};
 inline constexpr Ramp suit{rgb(26, 26, 36), rgb(44, 44, 58), rgb(66, 66, 84), rgb(96, 96, 118)};
+inline constexpr Ramp tan{rgb(92, 50, 34), rgb(138, 84, 54), rgb(184, 124, 82), rgb(220, 170, 124)};
 inline constexpr Ramp khaki{rgb(120, 92, 56), rgb(164, 130, 82), rgb(206, 176, 120), rgb(236, 216, 168)};
 }  // namespace pal
 
@@ -58,7 +59,7 @@ inline constexpr std::array kRamps{
     NamedRamp{"water", &pal::water},   NamedRamp{"ice", &pal::ice},       NamedRamp{"purple", &pal::purple},
     NamedRamp{"pink", &pal::pink},     NamedRamp{"blond", &pal::blond},   NamedRamp{"robot", &pal::robot},
     NamedRamp{"night", &pal::night},   NamedRamp{"sky", &pal::sky},       NamedRamp{"suit", &pal::suit},
-    NamedRamp{"khaki", &pal::khaki},
+    NamedRamp{"khaki", &pal::khaki},   NamedRamp{"tan", &pal::tan},
 };
 
 // Moves a palette colour up (lighter) or down its ramp; colours outside the palette are returned unchanged.
