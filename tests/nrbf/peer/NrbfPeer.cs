@@ -140,29 +140,34 @@ public static class NrbfPeer {
         using (var file = File.OpenRead(path)) return new BinaryFormatter().Deserialize(file);
     }
 
-    static double Micros(Stopwatch watch, int n) { return watch.Elapsed.TotalMilliseconds * 1000.0 / n; }
+    // Runs `op` a tenth of `n` times to warm the JIT up, then `n` times on the clock.
+    static void Measure(string name, int n, Action op) {
+        for (int i = 0; i < n / 10; ++i) op();
+        var watch = Stopwatch.StartNew();
+        for (int i = 0; i < n; ++i) op();
+        Console.WriteLine("{0} {1:F3}", name, watch.Elapsed.TotalMilliseconds * 1000.0 / n);
+    }
 
+    // Microseconds per save and load of a progress and a boss record, in memory and
+    // through a file, like bench/nrbf_bench.cpp.
     static void Time(int n, string dir) {
         var game = BuildGame(new[] { "scene=7", "pos=0x41200000,0xc0a00000,0", "list=+1,+4,+9", "sel=4",
                                      "time=0x44fa0000", "money=250", "deaths=12" }, 0);
         var boss = BuildBoss(new[] { "id=3", "dead=1" }, 0);
         var formatter = new BinaryFormatter();
         foreach (var entry in new[] { Tuple.Create("progress", (object)game), Tuple.Create("boss", (object)boss) }) {
+            object record = entry.Item2;
             byte[] bytes;
-            using (var memory = new MemoryStream()) { formatter.Serialize(memory, entry.Item2); bytes = memory.ToArray(); }
-            var watch = Stopwatch.StartNew();
-            for (int i = 0; i < n; ++i) using (var memory = new MemoryStream()) formatter.Serialize(memory, entry.Item2);
-            Console.WriteLine("save-{0}-bytes {1:F3}", entry.Item1, Micros(watch, n));
-            watch = Stopwatch.StartNew();
-            for (int i = 0; i < n; ++i) using (var memory = new MemoryStream(bytes)) formatter.Deserialize(memory);
-            Console.WriteLine("load-{0}-bytes {1:F3}", entry.Item1, Micros(watch, n));
+            using (var memory = new MemoryStream()) { formatter.Serialize(memory, record); bytes = memory.ToArray(); }
             string path = Path.Combine(dir, entry.Item1 + ".data");
-            watch = Stopwatch.StartNew();
-            for (int i = 0; i < n; ++i) Save(path, entry.Item2);
-            Console.WriteLine("save-{0}-file {1:F3}", entry.Item1, Micros(watch, n));
-            watch = Stopwatch.StartNew();
-            for (int i = 0; i < n; ++i) Load(path);
-            Console.WriteLine("load-{0}-file {1:F3}", entry.Item1, Micros(watch, n));
+            Measure("save-" + entry.Item1 + "-bytes", n, () => {
+                using (var memory = new MemoryStream()) formatter.Serialize(memory, record);
+            });
+            Measure("load-" + entry.Item1 + "-bytes", n, () => {
+                using (var memory = new MemoryStream(bytes)) formatter.Deserialize(memory);
+            });
+            Measure("save-" + entry.Item1 + "-file", n, () => Save(path, record));
+            Measure("load-" + entry.Item1 + "-file", n, () => Load(path));
         }
     }
 
