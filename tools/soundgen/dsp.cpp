@@ -51,7 +51,6 @@ std::uint64_t Rng::next() {
 double Rng::uniform() { return static_cast<double>(next() >> 11) * 0x1.0p-53; }
 double Rng::bipolar() { return 2.0 * uniform() - 1.0; }
 double Rng::range(double lo, double hi) { return lo + (hi - lo) * uniform(); }
-Rng Rng::fork() { return Rng(next()); }
 
 Curve steady(double value) {
   return [value](double) { return value; };

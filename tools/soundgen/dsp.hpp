@@ -34,7 +34,6 @@ class Rng {
   double uniform();   // [0, 1)
   double bipolar();   // [-1, 1)
   double range(double lo, double hi);
-  Rng fork();         // independent stream, so adding a note doesn't shift later ones
 
  private:
   std::uint64_t state_;

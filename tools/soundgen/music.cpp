@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 
 #include "instruments.hpp"
@@ -37,34 +38,33 @@ Voice bassVoice(Rng& rng) {
   };
 }
 
-Voice synthVoice(const Synth& synth, Rng& rng) {
-  return [synth, &rng](const Hit& hit, double length) {
+// Plays every note of a hit with the same per-note sound.
+Voice eachNote(std::function<Buffer(double hz, double length, double velocity)> note) {
+  return [note](const Hit& hit, double length) {
     Buffer out;
-    for (int note : hit.notes) {
-      mixInto(out, synthNote(synth, midiHz(note), length, hit.velocity, rng));
+    for (int n : hit.notes) {
+      mixInto(out, note(midiHz(n), length, hit.velocity));
     }
     return out;
   };
+}
+
+Voice synthVoice(const Synth& synth, Rng& rng) {
+  return eachNote([synth, &rng](double hz, double length, double velocity) {
+    return synthNote(synth, hz, length, velocity, rng);
+  });
 }
 
 Voice bellVoice(double ring) {
-  return [ring](const Hit& hit, double length) {
-    Buffer out;
-    for (int note : hit.notes) {
-      mixInto(out, bell(midiHz(note), length + ring, hit.velocity));
-    }
-    return out;
-  };
+  return eachNote([ring](double hz, double length, double velocity) { return bell(hz, length + ring, velocity); });
 }
 
 Voice organVoice(bool pipe) {
-  return [pipe](const Hit& hit, double length) {
-    Buffer out;
-    for (int note : hit.notes) {
-      mixInto(out, organ(midiHz(note), length, pipe), 0, hit.velocity);
-    }
+  return eachNote([pipe](double hz, double length, double velocity) {
+    Buffer out = organ(hz, length, pipe);
+    scale(out, velocity);
     return out;
-  };
+  });
 }
 
 // Unpitched drums take only the velocity; pitched ones (toms, blocks) the note too.
@@ -111,7 +111,6 @@ double playingRms(const Buffer& part) {
 // Places parts at a given level (dB RMS while playing) and collects a reverb send.
 class Mixer {
  public:
-  explicit Mixer(const Song& song) : dry_(song.length()), send_(song.length()) {}
   explicit Mixer(std::size_t length) : dry_(length), send_(length) {}
   void add(const Buffer& part, double levelDb, double pan, double reverb) {
     const double gain = dbGain(levelDb) / std::max(playingRms(part), 1e-9);
@@ -185,23 +184,17 @@ void doubleTracked(Mixer& mix, const Song& song, const std::string& open, const 
   }
 }
 
-// Broken chords: `order` indexes the chord's notes, one per step, for one bar each.
+// Broken chords: `order` indexes each chord's notes, one per step, a bar per chord.
 std::vector<Hit> arpeggio(const std::vector<std::string>& chords, const std::vector<std::size_t>& order,
-                          double stepBeats) {
+                          double stepBeats, double startBeat = 0.0) {
   std::string pattern;
   for (const std::string& chord : chords) {
-    std::vector<std::string> notes;
-    std::size_t start = 0;
-    while (start < chord.size()) {
-      const std::size_t end = std::min(chord.find(' ', start), chord.size());
-      notes.push_back(chord.substr(start, end - start));
-      start = end + 1;
-    }
+    const std::vector<Hit> notes = steps(chord, 1.0);
     for (std::size_t i : order) {
-      pattern += notes[i % notes.size()] + " ";
+      pattern += noteName(notes[i % notes.size()].notes.front()) + " ";
     }
   }
-  return steps(pattern, stepBeats);
+  return steps(pattern, stepBeats, startBeat);
 }
 
 // Bass notes an octave under the rhythm guitar, following both its chords and chugs.
@@ -218,7 +211,7 @@ std::vector<Hit> bassUnder(const std::string& open, const std::string& muted, do
 // ---- guitar loops -----------------------------------------------------------
 
 Clip guitarLoop(const char* name, const Song& song, Buffer part, double reverb) {
-  Mixer mix(song);
+  Mixer mix(song.length());
   mix.add(part, -18.0, 0.0, reverb);
   return music(name, mix.finish(0.5, 0.5, true), -16.0);
 }
@@ -267,10 +260,10 @@ Clip guitarFast() {
 Clip musicLevel() {
   Rng rng(301);
   const Song song(140.0, 20);
-  Mixer mix(song);
+  Mixer mix(song.length());
 
   // Em C G D twice (the second time with a lead), then C D B B to turn back to Em.
-  std::string open, muted, bass;
+  std::string open, muted;
   const std::vector<const char*> roots{"E2", "C3", "G2", "D3"};
   for (int bar = 0; bar < 16; ++bar) {
     rhythm(bar < 8 ? "C-mm C-mC" : "C-mm mmC-", roots[static_cast<std::size_t>(bar % 4)], open, muted);
@@ -293,11 +286,10 @@ Clip musicLevel() {
   guitarBus(lead, 5.0);
   mix.add(lead, -18.0, 0.1, 0.3);
 
-  const std::string groove = "X.......x.x.....";
   std::string kicks, snares, hats, crashes, toms;
   for (int bar = 0; bar < 20; ++bar) {
     const bool turnaround = bar >= 16;
-    kicks += turnaround ? "X.......X......." : groove;
+    kicks += turnaround ? "X.......X......." : "X.......x.x.....";
     snares += bar == 19 ? "................" : bar % 8 == 7 ? "....X.......X.XX" : "....X.......X...";
     hats += turnaround ? "x...x...x...x..." : "x.x.X.x.x.x.X.x.";
     crashes += bar % 8 == 0 ? "x..............." : "................";
@@ -315,7 +307,7 @@ Clip musicLevel() {
 Clip musicMenu() {
   Rng rng(302);
   const Song song(96.0, 16);
-  Mixer mix(song);
+  Mixer mix(song.length());
   const std::vector<std::string> chords{
       "E2 B2 D3 G3 B3 E4", "C3 E3 G3 B3 E4 G4", "G2 D3 G3 B3 D4 G4", "D3 A3 D4 E4 F#4 A4",
       "E2 B2 D3 G3 B3 E4", "C3 E3 G3 B3 E4 G4", "A2 E3 G3 C4 E4 G4", "D3 A3 D4 F#4 A4 D5"};
@@ -361,7 +353,7 @@ Clip musicMenu() {
 Clip musicCastle() {
   Rng rng(303);
   const Song song(104.0, 16);
-  Mixer mix(song);
+  Mixer mix(song.length());
   // A harmonic minor: the E major chord pulls every phrase back to Am.
   const std::vector<std::string> bars{"Am", "F", "Dm", "E", "Am", "F", "Dm", "E",
                                       "Dm", "Am", "E", "Am", "F", "Dm", "E", "E"};
@@ -372,7 +364,7 @@ Clip musicCastle() {
     return chord == "Am" ? "A2" : chord == "F" ? "F2" : chord == "Dm" ? "D2" : "E2";
   };
   std::string organChords, pedals, timpani, tolls;
-  std::vector<std::string> harpsichord;
+  std::vector<std::string> harpsichord;  // enters after the first phrase
   for (std::size_t bar = 0; bar < bars.size(); ++bar) {
     std::string v = voicing(bars[bar]);
     std::replace(v.begin(), v.end(), ' ', '+');
@@ -380,18 +372,17 @@ Clip musicCastle() {
     pedals += pedal(bars[bar]) + " - - - ";
     timpani += pedal(bars[bar]) + " . . . " + pedal(bars[bar]) + " . " + pedal(bars[bar]) + "? . ";
     tolls += bar % 4 == 0 ? "A3 . . . " : ". . . . ";
-    const std::vector<Hit> tones = steps(voicing(bars[bar]), 1.0);
-    harpsichord.push_back(voicing(bars[bar]) + " " + noteName(tones[0].notes[0] + 12));
+    if (bar >= 4) {
+      const std::vector<Hit> tones = steps(voicing(bars[bar]), 1.0);
+      harpsichord.push_back(voicing(bars[bar]) + " " + noteName(tones[0].notes[0] + 12));
+    }
   }
   mix.add(render(song, steps(organChords, 1.0), organVoice(true)), -19.0, 0.0, 0.5);
   mix.add(render(song, steps(pedals, 1.0), organVoice(true)), -20.0, 0.0, 0.3);
 
   // A bright, quickly damped string is close to a harpsichord's quill.
-  Buffer harp = render(song, arpeggio(harpsichord, {0, 1, 2, 3, 2, 1, 2, 3, 0, 1, 2, 3, 2, 1, 2, 3}, 0.25),
+  Buffer harp = render(song, arpeggio(harpsichord, {0, 1, 2, 3, 2, 1, 2, 3, 0, 1, 2, 3, 2, 1, 2, 3}, 0.25, 16.0),
                        guitarVoice({1.0, 0.95, 0.08}, rng, 0.15));
-  for (std::size_t i = 0; i < song.at(16.0); ++i) {
-    harp[i] = 0.0f;  // it enters after the first phrase
-  }
   guitarBus(harp, 0.0);
   mix.add(harp, -22.0, 0.3, 0.4);
 
@@ -407,7 +398,7 @@ Clip musicCastle() {
 Clip musicSpace() {
   Rng rng(304);
   const Song song(124.0, 16);
-  Mixer mix(song);
+  Mixer mix(song.length());
   const std::vector<std::string> triads{"C4 D#4 G4", "C4 D#4 G#4", "A#3 D#4 G4", "A#3 D4 F4",
                                         "C4 D#4 G4", "C4 D#4 G#4", "A#3 D#4 G4", "A#3 D4 F4",
                                         "C4 D#4 G#4", "A#3 D4 F4", "C4 D#4 G4", "C4 D#4 G4",
@@ -468,7 +459,7 @@ Clip musicSpace() {
 Clip musicBoss() {
   Rng rng(305);
   const Song song(168.0, 24);
-  Mixer mix(song);
+  Mixer mix(song.length());
   // E with the flat second and the tritone: the riff that says "this one bites".
   std::string open, muted;
   for (int bar = 0; bar < 16; ++bar) {
@@ -528,7 +519,7 @@ Clip musicBoss() {
 Clip musicSpecial() {
   Rng rng(306);
   const Song song(112.0, 16);
-  Mixer mix(song);
+  Mixer mix(song.length());
   // Sneaking pizzicato with chromatic steps; the clock never stops ticking.
   const std::string sneak = "D3 . A2 . D3 . G#2 . | D3 . A2 . A#2 A2 G#2 G2 | ";
   const std::string turn = "F3 . C3 . F3 . B2 . | E3 . A2 . C#3 . E3 . | ";
@@ -561,8 +552,8 @@ Clip musicSpecial() {
 
   // A held minor second underneath, so it never quite relaxes.
   const Synth strings{Wave::Saw, 3, 10.0, 0.8, 1.0, 0.9, 1.0, 1500.0, 0.0, 0.2, 0.7, 8.0};
-  const std::string tension = repeat(". . . .", 16) + "A4+A#4 - - - - - - - - - - - - - - - " + repeat(". . . .", 12) +
-                              "A4+A#4 - - - - - - - - - - - - - - - ";
+  const std::string held = "A4+A#4 " + repeat("-", 15);
+  const std::string tension = repeat(". . . .", 4) + held + repeat(". . . .", 4) + held;
   mix.add(render(song, steps(tension, 1.0), synthVoice(strings, rng)), -27.0, -0.3, 0.5);
   return music("music_special", mix.finish(0.6, 0.5, true), -17.0);
 }

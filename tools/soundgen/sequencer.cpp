@@ -80,9 +80,7 @@ std::vector<Hit> transpose(std::vector<Hit> hits, int semitones) {
   return hits;
 }
 
-Song::Song(double bpm, int bars, int beatsPerBar) : bpm_(bpm), beats_(bars * beatsPerBar), length_(0) {
-  length_ = at(beats_);
-}
+Song::Song(double bpm, int bars) : bpm_(bpm), length_(samples(bars * 4 * 60.0 / bpm)) {}
 
 std::size_t Song::at(double beat) const { return samples(beat * beatSeconds()); }
 

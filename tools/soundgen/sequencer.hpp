@@ -33,10 +33,9 @@ using Voice = std::function<Buffer(const Hit& hit, double length)>;
 
 class Song {
  public:
-  Song(double bpm, int bars, int beatsPerBar = 4);
+  Song(double bpm, int bars);  // bars of 4/4
   std::size_t length() const { return length_; }
   double beatSeconds() const { return 60.0 / bpm_; }
-  int beats() const { return beats_; }
   std::size_t at(double beat) const;
   // A silent mono part as long as the loop.
   Buffer part() const { return Buffer(length_, 0.0f); }
@@ -45,7 +44,6 @@ class Song {
 
  private:
   double bpm_;
-  int beats_;
   std::size_t length_;
 };
 
