@@ -4,6 +4,7 @@
 
 #include "art.hpp"
 #include "figure.hpp"
+#include "shapes.hpp"
 
 namespace sg {
 
@@ -92,16 +93,16 @@ void drawTorsoDetails(Image& l, Vec2 hip, Vec2 shoulder) {
 
 }  // namespace
 
-void drawGuitar(Image& l, Vec2 c, float angle) {
-    auto at = [&](float u, float v) { return c + rotate(Vec2{u, v}, angle); };
+void drawGuitar(Image& l, Vec2 c, float angle, float scale) {
+    auto at = [&](float u, float v) { return c + rotate(Vec2{u, v} * scale, angle); };
     Image g(l.width(), l.height());
-    fillEllipse(g, at(-1.5f, 0), 4.8f, 3.9f, pal::red[2], angle);
-    fillEllipse(g, at(2.0f, -0.4f), 3.4f, 3.0f, pal::red[2], angle);
-    fillEllipse(g, at(3.8f, -2.4f), 1.6f, 1.0f, pal::red[2], angle + 0.6f);
-    capsule(g, at(4.0f, 0), at(11.5f, 0), 1.0f, 1.0f, pal::wood[1]);
-    capsule(g, at(11.5f, 0), at(14.0f, 0.3f), 1.5f, 1.2f, pal::charcoal[1]);
+    fillEllipse(g, at(-1.5f, 0), 4.8f * scale, 3.9f * scale, pal::red[2], angle);
+    fillEllipse(g, at(2.0f, -0.4f), 3.4f * scale, 3.0f * scale, pal::red[2], angle);
+    fillEllipse(g, at(3.8f, -2.4f), 1.6f * scale, 1.0f * scale, pal::red[2], angle + 0.6f);
+    capsule(g, at(4.0f, 0), at(11.5f, 0), 1.0f * scale, 1.0f * scale, pal::wood[1]);
+    capsule(g, at(11.5f, 0), at(14.0f, 0.3f), 1.5f * scale, 1.2f * scale, pal::charcoal[1]);
     autoShade(g);
-    fillEllipse(g, at(0.0f, 1.2f), 2.6f, 1.4f, pal::white[2], angle);
+    fillEllipse(g, at(0.0f, 1.2f), 2.6f * scale, 1.4f * scale, pal::white[2], angle);
     line(g, at(-4.0f, 0), at(12.0f, 0), pal::white[1]);
     fillRect(g, static_cast<int>(at(-2.5f, 0).x), static_cast<int>(at(-2.5f, 0).y), 1, 1, pal::ink);
     fillRect(g, static_cast<int>(at(1.0f, 0).x), static_cast<int>(at(1.0f, 0).y), 1, 1, pal::ink);
@@ -130,7 +131,7 @@ Image renderGuy(const Pose& pose, const Look& look) {
     };
     part([&](Image& l) { drawArm(l, j.shoulderB, j.elbowB, j.handB); }, 1);
     part([&](Image& l) { drawLeg(l, j.hip + Vec2{-1, 0}, j.kneeB, j.footB); }, 1);
-    if (look.guitar == Guitar::Back) drawGuitar(cell, j.hip + Vec2{-4.5f, -4}, -2.2f + pose.lean);
+    if (look.guitar == Guitar::Back) drawGuitar(cell, j.hip + Vec2{-4.5f, -4}, -2.2f + pose.lean, 1);
     {
         Image l(kW, kH);
         drawTorso(l, j.hip, shoulder);
@@ -145,7 +146,7 @@ Image renderGuy(const Pose& pose, const Look& look) {
         stamp(cell, l, false);
     }
     if (look.guitar == Guitar::Played) {
-        drawGuitar(cell, gc, look.guitarAngle);
+        drawGuitar(cell, gc, look.guitarAngle, 1);
         part([&](Image& l) { fillCircle(l, j.handB, 1.8f, pal::skin[2]); }, 0);
     }
     part([&](Image& l) { drawArm(l, j.shoulderF, j.elbowF, j.handF); }, 0);
@@ -277,7 +278,7 @@ void addDeadParts(Atlas& a) {
     }
     {
         Image l(32, 32);
-        drawGuitar(l, mid + Vec2{-6, 0}, 0);
+        drawGuitar(l, mid + Vec2{-6, 0}, 0, 1);
         a.add("guy_dead_guitar", crop(l, 4, 10, 26, 12), kCentre);
     }
 }

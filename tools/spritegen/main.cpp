@@ -24,6 +24,8 @@ int main(int argc, char** argv) {
             sg::drawEnemies,
             sg::drawBosses,
             sg::drawRagdoll,
+            sg::drawSpecial,
+            sg::drawUi,
         };
         std::ofstream index((dir / "index.json").string(), std::ios::binary);
         index << "{\n  \"atlases\": {\n";

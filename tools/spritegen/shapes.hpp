@@ -25,6 +25,8 @@ namespace sg {
 void crate(Image& im, int x, int y, int size);
 // Upright barrel filling the given box.
 void barrel(Image& im, int x, int y, int w, int h);
+// The Guy's red electric guitar, body centred on c with the neck pointing along angle.
+void drawGuitar(Image& im, Vec2 c, float angle, float scale);
 // Circular blade with `teeth` tips turned by `angle`.
 void sawBlade(Image& im, Vec2 c, float r, int teeth, float angle);
 // Shaded ball with `spikes` cones around it.
