@@ -108,6 +108,7 @@ class Asset final : public AssetBase {
   }
   T* get() const { return value_.get(); }
   T* operator->() const { return value_.get(); }
+  T& operator*() const { return *value_; }
   explicit operator bool() const { return value_ != nullptr; }
   const std::shared_ptr<T>& shared() const { return value_; }
 
