@@ -1,0 +1,146 @@
+#pragma once
+// The input system: keyboard, mouse, touch and game controllers (Live), or an input script
+// (Scripted, for headless runs), turned into named axes and buttons once per frame.
+//
+// Wiring: add it to the world, give it the player's data folder, and in Live mode pass it every
+// SDL event polled before World::Frame:
+//
+//   auto& input = world.AddSystem<InputSystem>(world, InputSystem::Mode::Live);
+//   input.LoadPlayerBindings(Platform::DataFolder());
+//   input.clickHandler = [&](const std::string& label) { return ui.Click(label); };
+//   input.pointerHandler = [&](Vec2 at, PointerPhase phase) { ui.Pointer(at, phase); };
+//   while (SDL_PollEvent(&e)) input.HandleEvent(e);
+//   world.Frame(dt);
+#include <SDL2/SDL_events.h>
+#include <SDL2/SDL_gamecontroller.h>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/World.h"
+#include "engine/input/Bindings.h"
+#include "engine/input/InputScript.h"
+#include "engine/input/InputState.h"
+#include "engine/input/TouchControls.h"
+
+namespace engine {
+
+class InputSystem final : public System {
+ public:
+  enum class Mode {
+    Live,     ///< devices through HandleEvent
+    Scripted  ///< only the script; HandleEvent ignores every event
+  };
+
+  /// Loads the default bindings from the assets folder's input.json.
+  InputSystem(World& world, Mode mode);
+  ~InputSystem() override;
+  InputSystem(const InputSystem&) = delete;
+  InputSystem& operator=(const InputSystem&) = delete;
+
+  /// The current world's input system, or nullptr.
+  static InputSystem* Current();
+
+  Mode mode() const { return mode_; }
+  const Bindings& bindings() const { return bindings_; }
+  void SetBindings(Bindings bindings) { bindings_ = std::move(bindings); }
+  /// Merges `dataDir`/input.json over the bindings. No file is fine; a broken one is reported in
+  /// the log by name and ignored whole, and false is returned.
+  bool LoadPlayerBindings(const std::string& dataDir);
+
+  /// Live mode: one polled SDL event. Needs SDL_INIT_GAMECONTROLLER for gamepads, which SDL
+  /// then announces (present ones included) as SDL_CONTROLLERDEVICEADDED.
+  void HandleEvent(const SDL_Event& event);
+  std::size_t gamepadCount() const { return pads_.size(); }
+
+  /// Reads the whole script; "file:LINE: what" when a line is malformed. Line frame N applies
+  /// during the world frame whose frameCount is N + 1.
+  std::optional<std::string> LoadScript(const std::string& path);
+  /// Every line of the script has been applied.
+  bool ScriptFinished() const { return nextEvent_ >= script_.events().size(); }
+
+  /// The UI clicks the first active, visible button with this label; false when there is none.
+  std::function<bool(const std::string& label)> clickHandler;
+  /// The primary pointer (mouse, first finger off the touch controls, scripted pointer) for the
+  /// UI and world objects, in screen pixels.
+  std::function<void(Vec2 position, PointerPhase phase)> pointerHandler;
+
+  void BeginFrame() override;
+
+  float GetAxis(std::string_view name) const;
+  /// -1, 0 or 1: the direction of GetAxis.
+  float GetAxisRaw(std::string_view name) const;
+  bool GetButton(std::string_view name) const;
+  bool GetButtonDown(std::string_view name) const;
+  bool GetButtonUp(std::string_view name) const;
+  bool GetKeyDown(SDL_Scancode key) const { return key >= 0 && key < SDL_NUM_SCANCODES && keys_.pressed[key]; }
+  Vec2 PointerPosition() const { return pointerPosition_; }
+  const ButtonState& pointer() const { return pointer_; }
+
+  TouchOverlay& touch() { return touch_; }
+
+ private:
+  struct Pad {
+    SDL_GameController* controller = nullptr;
+    std::array<float, SDL_CONTROLLER_AXIS_MAX> axes{};
+    Switches<SDL_CONTROLLER_BUTTON_MAX> buttons;
+  };
+  /// A button's sources: one held now, one pressed since the last frame.
+  struct Sample {
+    bool held = false;
+    bool pressed = false;
+    Sample operator|(Sample o) const { return {held || o.held, pressed || o.pressed}; }
+  };
+  struct PointerEvent {
+    Vec2 position;
+    PointerPhase phase;
+  };
+
+  void AddPad(int deviceIndex);
+  void RemovePad(SDL_JoystickID id);
+  /// A contact goes to the touch controls first, else (as the primary pointer) to the UI.
+  void Route(std::int64_t contact, Vec2 position, PointerPhase phase);
+  void FlushPointer();
+  void Apply(const ScriptEvent& e);
+  Sample SampleKeys(const std::vector<SDL_Scancode>& keys) const;
+  Sample SamplePads(const std::vector<SDL_GameControllerButton>& buttons) const;
+  Sample SampleBinding(const ButtonBinding& b) const { return SampleKeys(b.keys) | SamplePads(b.gamepad); }
+  float ReadAxis(const AxisBinding& a) const;
+  const ButtonState* Button(std::string_view name) const;
+  /// Logs, once per name, that game code asked for something nothing is bound to.
+  void WarnUnbound(std::string_view name) const;
+
+  World& world_;
+  Mode mode_;
+  Bindings bindings_;
+
+  Switches<SDL_NUM_SCANCODES> keys_;
+  std::map<SDL_JoystickID, Pad> pads_;
+
+  InputScript script_;
+  std::size_t nextEvent_ = 0;
+  std::map<std::string, Sample, std::less<>> scriptedButtons_;
+  std::map<std::string, float, std::less<>> scriptedAxes_;
+
+  std::map<std::string, ButtonState, std::less<>> buttons_;
+  std::map<std::string, float, std::less<>> axes_;
+  mutable std::set<std::string, std::less<>> warnedNames_;
+
+  TouchOverlay touch_;
+  std::optional<std::int64_t> primary_;  // the contact that is the pointer
+  std::vector<PointerEvent> pointerEvents_;
+  Vec2 pointerPosition_{0, 0};
+  bool pointerHeld_ = false;
+  bool pointerPressed_ = false;
+  ButtonState pointer_;
+};
+
+}  // namespace engine
