@@ -1,0 +1,32 @@
+#include "engine/ui/Canvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+RIFFRUN_REGISTER_COMPONENT(Canvas);
+RIFFRUN_REGISTER_COMPONENT(CanvasGroup);
+
+float Canvas::ScaleFor(Vec2 screen) const {
+  if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || screen.x <= 0 || screen.y <= 0) return 1;
+  // Blending in log space makes a screen twice as wide and half as tall come out at 1.
+  const float byWidth = std::log2(screen.x / referenceResolution.x);
+  const float byHeight = std::log2(screen.y / referenceResolution.y);
+  const float match = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
+  return std::exp2(byWidth + (byHeight - byWidth) * match);
+}
+
+void Canvas::Fields(FieldVisitor& v) {
+  v("referenceResolution", referenceResolution);
+  v("matchWidthOrHeight", matchWidthOrHeight);
+  v("sortingOrder", sortingOrder);
+}
+
+void CanvasGroup::Fields(FieldVisitor& v) {
+  v("alpha", alpha);
+  v("interactable", interactable);
+  v("blocksRaycasts", blocksRaycasts);
+}
+
+}  // namespace engine

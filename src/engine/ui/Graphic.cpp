@@ -1,0 +1,14 @@
+#include "engine/ui/Graphic.h"
+
+namespace engine {
+
+void Graphic::Fields(FieldVisitor& v) {
+  v("color", color);
+  v("raycastTarget", raycastTarget);
+}
+
+Color Graphic::DrawColor(float alpha) const {
+  return {color.r * tint_.r, color.g * tint_.g, color.b * tint_.b, color.a * tint_.a * alpha};
+}
+
+}  // namespace engine
