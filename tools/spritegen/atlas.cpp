@@ -64,12 +64,6 @@ void Atlas::addClip(const std::string& clip, std::vector<Image> frames, Pivot pi
     clips_.push_back({clip, std::move(names), fps, loop});
 }
 
-void Atlas::addClipOf(const std::string& clip, std::vector<std::string> frames, int fps, bool loop) {
-    for (const std::string& f : frames)
-        if (!has(f)) throw std::runtime_error(name_ + ": clip " + clip + " uses missing frame " + f);
-    clips_.push_back({clip, std::move(frames), fps, loop});
-}
-
 namespace {
 
 // Shelf packing of the given order at a fixed width; returns the sheet height.

@@ -25,8 +25,6 @@ public:
     const std::string& name() const { return name_; }
     void add(const std::string& frame, Image img, Pivot pivot);
     void addClip(const std::string& clip, std::vector<Image> frames, Pivot pivot, int fps, bool loop);
-    // Records a clip over frames that are already in the atlas.
-    void addClipOf(const std::string& clip, std::vector<std::string> frames, int fps, bool loop);
     void setTileOrder(std::vector<std::string> names) { tiles_ = std::move(names); }
 
     // Writes NAME.png and NAME.json into dir.

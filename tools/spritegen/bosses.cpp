@@ -8,13 +8,6 @@ namespace sg {
 
 namespace {
 
-template <class F>
-std::vector<Image> frames(int n, F make) {
-    std::vector<Image> out;
-    for (int i = 0; i < n; ++i) out.push_back(make(i));
-    return out;
-}
-
 // Hurt frames: a white flash, then a red tint.
 Image hurt(Image im, int i) {
     for (int y = 0; y < im.height(); ++y)

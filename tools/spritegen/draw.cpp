@@ -183,13 +183,6 @@ Image rotateAbout(const Image& im, float angle, Vec2 centre) {
     return out;
 }
 
-Image resized(const Image& im, int w, int h) {
-    Image out(w, h);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) out.set(x, y, im.get(x * im.width() / w, y * im.height() / h));
-    return out;
-}
-
 float hash01(int x, int y, std::uint32_t seed) {
     std::uint32_t h = static_cast<std::uint32_t>(x) * 0x8da6b343u ^ static_cast<std::uint32_t>(y) * 0xd8163841u ^
                       seed * 0xcb1ab31fu;
@@ -219,10 +212,6 @@ std::uint32_t Rng::next() {
 }
 
 float Rng::uniform(float lo, float hi) { return lo + (hi - lo) * static_cast<float>(next() >> 8) / 16777216.0f; }
-
-int Rng::range(int lo, int hiInclusive) {
-    return lo + static_cast<int>(next() % static_cast<std::uint32_t>(hiInclusive - lo + 1));
-}
 
 }  // namespace sg
 

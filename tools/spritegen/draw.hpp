@@ -46,8 +46,6 @@ Image flipX(const Image& im);
 Image crop(const Image& im, int x, int y, int w, int h);
 // Nearest-neighbour rotation about a point; exact for quarter turns around pixel corners.
 Image rotateAbout(const Image& im, float angle, Vec2 centre);
-// Scales by nearest neighbour to the given size.
-Image resized(const Image& im, int w, int h);
 
 // Stateless lattice noise in [0,1) so textures tile and repeat exactly.
 float hash01(int x, int y, std::uint32_t seed);
@@ -55,13 +53,20 @@ float hash01(int x, int y, std::uint32_t seed);
 // Smooth value noise in [0,1) on a lattice of `cell` pixels that wraps every `periodCells` cells along x.
 float valueNoise(float x, float y, float cell, int periodCells, std::uint32_t seed);
 
+// Builds an animation by drawing frame 0..n-1.
+template <class F>
+std::vector<Image> frames(int n, F make) {
+    std::vector<Image> out;
+    for (int i = 0; i < n; ++i) out.push_back(make(i));
+    return out;
+}
+
 // Small deterministic generator for scattering details.
 class Rng {
 public:
     explicit Rng(std::uint64_t seed) : state_(seed) {}
     std::uint32_t next();
     float uniform(float lo, float hi);
-    int range(int lo, int hiInclusive);
 
 private:
     std::uint64_t state_;

@@ -12,13 +12,6 @@ namespace {
 
 constexpr int kCell = 48;
 
-template <class F>
-std::vector<Image> frames(int n, F make) {
-    std::vector<Image> out;
-    for (int i = 0; i < n; ++i) out.push_back(make(i));
-    return out;
-}
-
 // How one kind of walker draws its parts; the renderer handles order, depth and outlines.
 struct Walker {
     Rig rig;

@@ -8,13 +8,6 @@ namespace sg {
 
 namespace {
 
-template <class F>
-std::vector<Image> frames(int n, F make) {
-    std::vector<Image> out;
-    for (int i = 0; i < n; ++i) out.push_back(make(i));
-    return out;
-}
-
 Image note(int pulse) {
     Image im(14, 16);
     Image n(14, 16);

@@ -17,7 +17,7 @@ struct Cell {
 };
 constexpr Cell kSpinCentre{16, 30};
 
-enum class Guitar { Back, Played, None };
+enum class Guitar { Back, Played };
 
 struct Look {
     Guitar guitar = Guitar::Back;
@@ -26,7 +26,6 @@ struct Look {
     bool eyesShut = false;
     bool mouthOpen = false;
     float hairLift = 0;  // hair blown upwards while falling or sliding
-    int frontArmOnTop = 1;
 };
 
 void drawHead(Image& l, Vec2 c, const Look& look) {
@@ -166,10 +165,9 @@ Pose runPose(float phase) {
     return p;
 }
 
-std::vector<Image> cycle(int frames, auto make) {
-    std::vector<Image> out;
-    for (int i = 0; i < frames; ++i) out.push_back(make(i, 2 * kPi * i / frames));
-    return out;
+// Frames of a looping cycle, each given its index and its phase around the loop.
+std::vector<Image> cycle(int n, auto make) {
+    return frames(n, [&](int i) { return make(i, 2 * kPi * i / n); });
 }
 
 Pose airPose(float kick) {

@@ -8,13 +8,6 @@ namespace sg {
 
 namespace {
 
-template <class F>
-std::vector<Image> frames(int n, F make) {
-    std::vector<Image> out;
-    for (int i = 0; i < n; ++i) out.push_back(make(i));
-    return out;
-}
-
 // A small guitar amp on legs with a lamp on top; the lamp and the sign turn green when reached.
 Image checkpoint(bool lit) {
     Image im(32, 44);

@@ -1,5 +1,5 @@
 // Ragdoll body parts and selector portraits for every playable look.
-#include <cmath>
+#include <cctype>
 #include <string>
 
 #include "art.hpp"
@@ -29,7 +29,6 @@ struct LookDef {
     const Ramp* shin;
     const Ramp* shoe;
     bool glasses = false;
-    bool beard = false;
 };
 
 using namespace pal;
@@ -49,7 +48,7 @@ const LookDef kLooks[] = {
     {"Ninja", &skin, &suit, Hair::None, Hat::Wrap, Top::Ninja, &charcoal, &red, &charcoal, &charcoal, &charcoal, &charcoal, &charcoal, &suit},
     {"Android", &robot, &robot, Hair::None, Hat::Robot, Top::Robot, &robot, &gold, &robot, &robot, &robot, &robot, &robot, &steel},
     {"Rocketman", &skin, &hair, Hair::None, Hat::Flight, Top::Leather, &wood, &gold, &wood, &wood, &dirt, &khaki, &khaki, &dirt},
-    {"Santa", &skin, &white, Hair::None, Hat::Santa, Top::Santa, &red, &white, &red, &red, &suit, &red, &red, &suit, false, true},
+    {"Santa", &skin, &white, Hair::None, Hat::Santa, Top::Santa, &red, &white, &red, &red, &suit, &red, &red, &suit},
     {"Skeleton", &bone, &bone, Hair::None, Hat::Skull, Top::Ribs, &bone, &bone, &bone, &bone, &bone, &bone, &bone, &bone},
     {"Explorer", &skin, &hair, Hair::Short, Hat::Pith, Top::Safari, &khaki, &wood, &khaki, &skin, &skin, &wood, &skin, &dirt},
     {"Driver", &skin, &hair, Hair::None, Hat::Racing, Top::Racing, &red, &white, &red, &red, &suit, &red, &red, &suit},
@@ -227,7 +226,8 @@ void drawTorso(Image& im, Vec2 o, float s, const LookDef& l) {
     Pen p{im, o, s};
     const Ramp& t = *l.topRamp;
     const Ramp& a = *l.accent;
-    p.poly({{1, 1.5f}, {3, 0}, {11, 0}, {13, 1.5f}, {12.5f, 20}, {1.5f, 20}}, t[2]);
+    // The skeleton's ribcage is see-through; everyone else wears a solid trunk.
+    if (l.top != Top::Ribs) p.poly({{1, 1.5f}, {3, 0}, {11, 0}, {13, 1.5f}, {12.5f, 20}, {1.5f, 20}}, t[2]);
     switch (l.top) {
     case Top::Tee:
         p.poly({{7, 6}, {6, 9}, {8, 9}, {7, 12}}, a[2]);
@@ -281,7 +281,6 @@ void drawTorso(Image& im, Vec2 o, float s, const LookDef& l) {
         p.rect(1.5f, 13, 11, 0.6f, robot[0]);
         break;
     case Top::Ribs:
-        im = Image(im.width(), im.height());
         p.rect(6.3f, 0, 1.4f, 20, bone[1]);
         for (float y = 2; y < 12; y += 2.5f) p.ellipse(7, y, 5, 0.9f, bone[2]);
         p.ellipse(7, 17.5f, 5, 2.5f, bone[2]);

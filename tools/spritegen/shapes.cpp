@@ -29,7 +29,7 @@ std::vector<Vec2> starPoints(Vec2 c, int points, float outer, float inner, float
     return pts;
 }
 
-void flame(Image& im, Vec2 base, float width, float height, float phase, bool outlined) {
+void flame(Image& im, Vec2 base, float width, float height, float phase) {
     Image l(im.width(), im.height());
     const float bands[3] = {1.0f, 0.68f, 0.38f};
     const Rgba cols[3] = {pal::fire[1], pal::fire[2], pal::fire[3]};
@@ -46,7 +46,7 @@ void flame(Image& im, Vec2 base, float width, float height, float phase, bool ou
                 if (x + 0.5f >= cx - half && x + 0.5f <= cx + half + 0.5f) l.set(x, py, cols[b]);
         }
     }
-    if (outlined) outline(l, pal::fire[0]);
+    outline(l, pal::fire[0]);
     over(im, l);
 }
 

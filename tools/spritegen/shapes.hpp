@@ -10,7 +10,7 @@ void sphere(Image& im, Vec2 c, float r, const Ramp& ramp);
 // Regular star/spiked polygon with `points` tips.
 std::vector<Vec2> starPoints(Vec2 c, int points, float outer, float inner, float angle);
 // A licking flame standing on `base`; `phase` animates the flicker.
-void flame(Image& im, Vec2 base, float width, float height, float phase, bool outlined = true);
+void flame(Image& im, Vec2 base, float width, float height, float phase);
 // One frame of a cartoon blast: hot blobs that cool down and, if smoky, turn into smoke as t goes 0..1.
 Image blast(int size, float t, std::uint32_t seed, const Ramp& hot, bool smoky);
 // Irregular puff made of a few overlapping circles.

@@ -9,13 +9,6 @@ namespace sg {
 
 namespace {
 
-template <class F>
-std::vector<Image> frames(int n, F make) {
-    std::vector<Image> out;
-    for (int i = 0; i < n; ++i) out.push_back(make(i));
-    return out;
-}
-
 bool roundedInside(int x, int y, int w, int h, int r) {
     const int cx = std::clamp(x, r, w - 1 - r), cy = std::clamp(y, r, h - 1 - r);
     const float dx = x - cx, dy = y - cy;
