@@ -67,7 +67,7 @@ void guitarAmp(Buffer& buf, double drive, bool loop) {
 }
 
 PluckParams ringing() { return {3.5, 0.65, 0.17}; }
-PluckParams palmMuted() { return {0.12, 0.35, 0.12}; }
+PluckParams palmMuted() { return {0.35, 0.3, 0.12}; }
 
 Buffer partials(const std::vector<Partial>& set, double hz, double length, double vibratoCents) {
   Buffer out(samples(length), 0.0f);
@@ -158,8 +158,9 @@ Buffer snare(double velocity, Rng& rng) {
   Buffer out = thump(240.0, 185.0, 0.03, 0.06, 0.3);
   mixInto(out, thump(360.0, 330.0, 0.03, 0.04, 0.2), 0, 0.4);
   scale(out, 0.6);
-  // Snare wires: bright noise that outlasts the drum head.
-  Buffer wires = burst(0.3, 0.09, Pass::High, 1800.0, 0.6, rng);
+  // Snare wires: a wide band of noise (most of it 2-8 kHz) that outlasts the drum head.
+  Buffer wires = burst(0.3, 0.09, Pass::Band, 4000.0, 0.5, rng);
+  filter(wires, Pass::Low, steady(8000.0));
   mixInto(out, wires, 0, 0.9);
   scale(out, velocity);
   fadeEdges(out, 0.0, 0.02);
@@ -168,7 +169,7 @@ Buffer snare(double velocity, Rng& rng) {
 
 Buffer hat(double velocity, bool open, Rng& rng) {
   const double length = open ? 0.45 : 0.08;
-  Buffer out = burst(length, open ? 0.16 : 0.022, Pass::High, 7500.0, 0.8, rng);
+  Buffer out = burst(length, open ? 0.16 : 0.022, Pass::Band, 9000.0, 0.9, rng);
   // A cluster of detuned squares gives the metallic ring of a cymbal rather than pure hiss.
   for (double hz : {317.0, 421.0, 563.0, 789.0, 1041.0}) {
     Buffer metal = tone(length, Wave::Square, steady(hz));
@@ -182,8 +183,9 @@ Buffer hat(double velocity, bool open, Rng& rng) {
 }
 
 Buffer crash(double velocity, Rng& rng) {
-  Buffer out = burst(2.0, 0.55, Pass::High, 4500.0, 0.6, rng);
-  mixInto(out, burst(2.0, 0.25, Pass::Band, 9000.0, 0.5, rng), 0, 0.6);
+  Buffer out = burst(2.0, 0.55, Pass::Band, 5000.0, 0.6, rng);
+  mixInto(out, burst(2.0, 0.25, Pass::Band, 8000.0, 0.7, rng), 0, 0.6);
+  filter(out, Pass::Low, steady(11000.0));
   scale(out, 0.5 * velocity);
   fadeEdges(out, 0.001, 0.1);
   return out;

@@ -297,7 +297,7 @@ Clip musicLevel() {
   }
   mix.add(render(song, grid(kicks, 0.25), drum(kick, rng)), -16.0, 0.0, 0.05);
   mix.add(render(song, grid(snares, 0.25), drum(snare, rng)), -18.0, 0.05, 0.25);
-  mix.add(render(song, grid(hats, 0.25), hatVoice(false, rng)), -27.0, 0.3, 0.1);
+  mix.add(render(song, grid(hats, 0.25), hatVoice(false, rng)), -30.0, 0.3, 0.1);
   mix.add(render(song, grid(crashes, 0.25), drum(crash, rng)), -24.0, -0.3, 0.2);
   mix.add(render(song, steps(toms, 0.25), pitchedDrum(tom, rng)), -19.0, -0.1, 0.2);
   return music("music_level", mix.finish(0.45, 0.5, true), -15.0);
@@ -346,7 +346,7 @@ Clip musicMenu() {
   }
   mix.add(render(song, grid(kicks, 0.25), drum(kick, rng)), -22.0, 0.0, 0.1);
   mix.add(render(song, grid(rims, 0.25), drum(snare, rng)), -25.0, 0.1, 0.4);
-  mix.add(render(song, grid(shaker, 0.25), hatVoice(false, rng)), -31.0, 0.35, 0.3);
+  mix.add(render(song, grid(shaker, 0.25), hatVoice(false, rng)), -33.0, 0.35, 0.3);
   return music("music_menu", mix.finish(0.75, 0.4, true), -18.0);
 }
 
@@ -451,8 +451,8 @@ Clip musicSpace() {
   }
   mix.add(render(song, grid(kicks, 0.25), drum(kick, rng)), -16.0, 0.0, 0.0);
   mix.add(render(song, grid(claps, 0.25), drum(clap, rng)), -19.0, 0.0, 0.4);
-  mix.add(render(song, grid(hats, 0.25), hatVoice(false, rng)), -28.0, 0.3, 0.1);
-  mix.add(render(song, grid(openHats, 0.25), hatVoice(true, rng)), -28.0, -0.3, 0.2);
+  mix.add(render(song, grid(hats, 0.25), hatVoice(false, rng)), -30.0, 0.3, 0.1);
+  mix.add(render(song, grid(openHats, 0.25), hatVoice(true, rng)), -31.0, -0.3, 0.2);
   return music("music_level_space", mix.finish(0.8, 0.3, true), -15.0);
 }
 
@@ -511,7 +511,7 @@ Clip musicBoss() {
   }
   mix.add(render(song, grid(kicks, 0.25), drum(kick, rng)), -16.0, 0.0, 0.0);
   mix.add(render(song, grid(snares, 0.25), drum(snare, rng)), -17.0, 0.05, 0.25);
-  mix.add(render(song, grid(hats, 0.25), hatVoice(false, rng)), -27.0, 0.3, 0.1);
+  mix.add(render(song, grid(hats, 0.25), hatVoice(false, rng)), -30.0, 0.3, 0.1);
   mix.add(render(song, grid(crashes, 0.25), drum(crash, rng)), -23.0, -0.3, 0.2);
   return music("music_boss", mix.finish(0.5, 0.5, true), -14.0);
 }
