@@ -8,6 +8,14 @@ namespace engine {
 
 RIFFRUN_REGISTER_COMPONENT(Camera);
 
+Camera::Camera() { All().Add(*this); }
+Camera::~Camera() { All().Remove(*this); }
+
+LiveList<Camera>& Camera::All() {
+  static LiveList<Camera> all;
+  return all;
+}
+
 Camera* Camera::main() {
   if (!World::HasCurrent()) return nullptr;
   for (Entity* e : World::Current().FindAllWithTag("MainCamera")) {

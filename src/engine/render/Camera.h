@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Component.h"
+#include "engine/render/LiveList.h"
 #include "engine/render/Rect.h"
 
 namespace engine {
@@ -25,6 +26,11 @@ class Camera : public Component {
   RIFFRUN_COMPONENT(Camera)
  public:
   enum class ClearFlags { SolidColor, Nothing };
+
+  Camera();
+  ~Camera() override;
+  /// Every camera of every world, in creation order.
+  static LiveList<Camera>& All();
 
   /// Half the height of the view in units.
   float orthographicSize = 5;
@@ -60,8 +66,10 @@ class Camera : public Component {
   void Fields(FieldVisitor& v) override;
 
  private:
+  friend class LiveList<Camera>;
   /// World units per screen pixel.
   float UnitsPerPixel(Vec2 screen) const;
+  std::size_t liveIndex_ = 0;
 };
 
 }  // namespace engine

@@ -8,6 +8,14 @@ const std::shared_ptr<const Material>& DefaultMaterial() {
 }
 }  // namespace
 
+Renderer::Renderer() { All().Add(*this); }
+Renderer::~Renderer() { All().Remove(*this); }
+
+LiveList<Renderer>& Renderer::All() {
+  static LiveList<Renderer> all;
+  return all;
+}
+
 Material& Renderer::material() {
   if (!own_) own_ = std::make_unique<Material>(sharedMaterial());
   return *own_;
@@ -25,11 +33,28 @@ void Renderer::Fields(FieldVisitor& v) {
   v("sortingOrder", sortingOrder);
 }
 
-Rect TransformBounds(const Rect& local, const Mat4& localToWorld) {
-  const Vec2 corners[4] = {local.min, {local.max.x, local.min.y}, local.max, {local.min.x, local.max.y}};
-  const Vec2 first(localToWorld * Vec4(corners[0], 0, 1));
+Mat4 WorldMatrixOf(const Transform& transform) {
+  Mat4 local;
+  if (transform.localEulerAngles() == Vec3(0, 0, 0)) {
+    const Vec3& s = transform.localScale();
+    local = Mat4(Vec4(s.x, 0, 0, 0), Vec4(0, s.y, 0, 0), Vec4(0, 0, s.z, 0), Vec4(transform.localPosition(), 1));
+  } else {
+    local = transform.localMatrix();
+  }
+  const Entity* parent = transform.entity().parent();
+  return parent ? WorldMatrixOf(parent->transform()) * local : local;
+}
+
+Rect TransformBounds(const Rect& local, const Mat4& m) {
+  // Only x and y matter, and z is 0: four multiply-adds a corner instead of a full mat4 × vec4.
+  auto at = [&m](float x, float y) {
+    return Vec2(m[0][0] * x + m[1][0] * y + m[3][0], m[0][1] * x + m[1][1] * y + m[3][1]);
+  };
+  const Vec2 first = at(local.min.x, local.min.y);
   Rect r{first, first};
-  for (int i = 1; i < 4; ++i) r.Encapsulate(Vec2(localToWorld * Vec4(corners[i], 0, 1)));
+  r.Encapsulate(at(local.max.x, local.min.y));
+  r.Encapsulate(at(local.max.x, local.max.y));
+  r.Encapsulate(at(local.min.x, local.max.y));
   return r;
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/render/LiveList.h"
 #include "engine/render/Material.h"
 #include "engine/render/Rect.h"
 #include "engine/render/SpriteBatch.h"
@@ -25,6 +26,12 @@ struct DrawContext {
 /// Anything a camera draws: sorted by sorting layer, then order in layer, then creation.
 class Renderer : public Component {
  public:
+  Renderer();
+  ~Renderer() override;
+
+  /// Every renderer of every world, in creation order.
+  static LiveList<Renderer>& All();
+
   std::string sortingLayer = "Default";
   int sortingOrder = 0;
 
@@ -48,6 +55,8 @@ class Renderer : public Component {
 
  private:
   friend class RenderSystem;
+  friend class LiveList<Renderer>;
+  std::size_t liveIndex_ = 0;
   bool visible_ = false;
   std::uint64_t seenFrame_ = 0;  // the visibility pass that last found it active
   std::shared_ptr<const Material> shared_;
@@ -56,5 +65,9 @@ class Renderer : public Component {
 
 /// The world bounds of local rect `local` under `localToWorld`.
 Rect TransformBounds(const Rect& local, const Mat4& localToWorld);
+
+/// Transform::worldMatrix(), without the trigonometry for unrotated entities: most sprites are,
+/// and renderers ask for it every frame.
+Mat4 WorldMatrixOf(const Transform& transform);
 
 }  // namespace engine

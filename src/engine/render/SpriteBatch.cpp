@@ -93,7 +93,9 @@ void SpriteBatch::AddQuad(SDL_Texture* texture, const std::array<Vec2, 4>& corne
     const auto k = static_cast<std::size_t>(i);
     vertices_.push_back({{corners[k].x, corners[k].y}, color, {uvs[k].x, uvs[k].y}});
   }
-  for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + i);
+  // Split along the bottom-right to top-left diagonal: SDL's software renderer recognises that
+  // pair as a rectangle and copies it whole, many times faster than filling two triangles.
+  for (int i : {0, 1, 3, 1, 2, 3}) indices_.push_back(base + i);
   ++stats_.quads;
 }
 

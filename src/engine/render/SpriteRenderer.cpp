@@ -13,7 +13,7 @@ Rect SpriteRenderer::LocalArea() const {
 }
 
 Mat4 SpriteRenderer::LocalToWorld() const {
-  const Mat4 world = transform().worldMatrix();
+  const Mat4 world = WorldMatrixOf(transform());
   if (!flipX && !flipY) return world;
   return glm::scale(world, Vec3(flipX ? -1.0f : 1.0f, flipY ? -1.0f : 1.0f, 1.0f));
 }

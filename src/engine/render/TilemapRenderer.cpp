@@ -32,7 +32,7 @@ const Atlas* TilemapRenderer::TilesetOf(const Tilemap& map) const {
 std::optional<Rect> TilemapRenderer::WorldBounds() const {
   const Tilemap* map = GetComponent<Tilemap>();
   if (!map || map->width() == 0 || map->height() == 0) return std::nullopt;
-  return TransformBounds(MapArea(*map), transform().worldMatrix());
+  return TransformBounds(MapArea(*map), WorldMatrixOf(transform()));
 }
 
 void TilemapRenderer::Draw(DrawContext& context) const {
@@ -40,7 +40,7 @@ void TilemapRenderer::Draw(DrawContext& context) const {
   if (!map || map->cellSize <= 0) return;
   const Atlas* atlas = TilesetOf(*map);
   if (!atlas) return;
-  const Mat4 localToWorld = transform().worldMatrix();
+  const Mat4 localToWorld = WorldMatrixOf(transform());
   // The cells under the camera: its view taken back into the map's own space.
   const Rect local = TransformBounds(context.view, glm::inverse(localToWorld));
   const int x0 = std::max(0, static_cast<int>(std::floor(local.min.x / map->cellSize)));
