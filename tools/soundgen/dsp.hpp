@@ -18,7 +18,7 @@ using Buffer = std::vector<float>;
 // A function of time in seconds: frequencies, gains and cutoffs that move.
 using Curve = std::function<double(double)>;
 
-std::size_t samples(double seconds);
+std::size_t samples(double length);  // seconds -> sample count at kRate
 double seconds(std::size_t count);
 double midiHz(double midi);
 // "E2", "F#3", "Bb4" -> MIDI number (A4 = 69).

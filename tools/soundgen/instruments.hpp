@@ -1,4 +1,4 @@
-// Instrument voices built from the dsp toolkit. Each returns one dry note.
+// Instrument voices (each returns one dry note) and the guitar body and amp they share.
 #pragma once
 
 #include <vector>
