@@ -151,10 +151,11 @@ bool Collider2D::IsTouching(const Collider2D& other) const {
 }
 
 bool Collider2D::OverlapPoint(Vec2 worldPoint) const {
+  if (fixtures_.empty()) return false;
   for (const b2Fixture* f : fixtures_) {
     if (f->TestPoint(B2(worldPoint))) return true;
   }
-  return false;
+  return Encloses(worldPoint);
 }
 
 // ---- Shapes --------------------------------------------------------------------------------

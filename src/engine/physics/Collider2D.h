@@ -55,6 +55,7 @@ class Collider2D : public Component {
   /// World bounds of the shapes as they were after the last step.
   Bounds2D bounds() const;
   bool IsTouching(const Collider2D& other) const;
+  /// Inside one of the shapes, or inside the solid cells of a tilemap.
   bool OverlapPoint(Vec2 worldPoint) const;
   /// Builds the shapes again after fields were changed at run time.
   void Rebuild();
@@ -67,6 +68,9 @@ class Collider2D : public Component {
   /// Numbers that change exactly when the built shapes would; the frame's by default, so a
   /// collider is rebuilt whenever its entity's scale, mirroring or pose on the body changes.
   virtual void ShapeKey(const ShapeFrame& frame, std::vector<float>& key) const;
+  /// Whether a world point lies inside solid parts that have no shape of their own (the cells
+  /// inside tile outlines); queries count such a point as touching.
+  virtual bool Encloses(Vec2 /*worldPoint*/) const { return false; }
   /// Logs a problem with this collider's fields once per build.
   void Problem(const std::string& what) const;
 
@@ -132,6 +136,13 @@ class TilemapCollider2D final : public Collider2D {
   RIFFRUN_COMPONENT(TilemapCollider2D)
  protected:
   void BuildShapes(const ShapeFrame& frame, const ShapeSink& sink) const override;
+  bool Encloses(Vec2 worldPoint) const override;
+
+ private:
+  // The cells as they were when the outlines were built, so queries agree with the shapes.
+  mutable std::vector<bool> builtCells_;
+  mutable int builtWidth_ = 0;
+  mutable float builtCellSize_ = 1;
 };
 
 /// The outlines around the solid cells of `map` in cell units, counter-clockwise around solid

@@ -390,6 +390,7 @@ void PhysicsSystem::BuildShapes(Collider2D& c) {
     rb->colliders_.push_back(&c);
     ApplyMass(*rb);
   }
+  if (dynamic_cast<TilemapCollider2D*>(&c)) hollow_.push_back(&c);
 }
 
 void PhysicsSystem::DestroyShapes(Collider2D& c, bool deliver) {
@@ -398,6 +399,7 @@ void PhysicsSystem::DestroyShapes(Collider2D& c, bool deliver) {
     for (b2Fixture* f : c.fixtures_) body->DestroyFixture(f);
   }
   c.fixtures_.clear();
+  std::erase(hollow_, &c);
   if (c.ownBody_) {
     world_->DestroyBody(c.ownBody_);
     c.ownBody_ = nullptr;
@@ -411,7 +413,7 @@ void PhysicsSystem::DestroyShapes(Collider2D& c, bool deliver) {
   if (deliver) DeliverContacts();
 }
 
-void PhysicsSystem::ApplyMass(Rigidbody2D& rb) {
+void PhysicsSystem::ApplyMass(const Rigidbody2D& rb) {
   rb.massDirty_ = false;
   rb.appliedMass_ = rb.mass;
   if (rb.bodyType != RigidbodyType2D::Dynamic) return;
@@ -427,7 +429,7 @@ void PhysicsSystem::ApplyMass(Rigidbody2D& rb) {
   rb.body_->SetMassData(&md);
 }
 
-void PhysicsSystem::ApplyBodyFields(Rigidbody2D& rb) {
+void PhysicsSystem::ApplyBodyFields(const Rigidbody2D& rb) {
   b2Body& b = *rb.body_;
   if (rb.bodyType != rb.appliedType_) {
     b.SetType(B2Type(rb.bodyType));
@@ -794,9 +796,13 @@ std::vector<Collider2D*> Finish(std::vector<Collider2D*> found, bool firstOnly) 
   return out;
 }
 
+bool Accepts(const Collider2D& c, LayerMask mask, bool includeTriggers) {
+  return (includeTriggers || !c.isTrigger) && mask.Contains(c.entity().layer());
+}
+
 template <class Test>
 std::vector<Collider2D*> Query(b2World& world, const b2AABB& box, LayerMask mask,
-                               bool includeTriggers, bool firstOnly, Test test) {
+                               bool includeTriggers, Test test) {
   struct Callback final : b2QueryCallback {
     Test test;
     LayerMask mask;
@@ -805,8 +811,8 @@ std::vector<Collider2D*> Query(b2World& world, const b2AABB& box, LayerMask mask
     explicit Callback(Test t) : test(std::move(t)) {}
     bool ReportFixture(b2Fixture* f) override {
       Collider2D* c = ColliderOf(f);
-      if (c && (includeTriggers || !f->IsSensor()) && mask.Contains(c->entity().layer()) &&
-          (found.empty() || found.back() != c) && test(*f)) {
+      if (c && Accepts(*c, mask, includeTriggers) && (found.empty() || found.back() != c) &&
+          test(*f)) {
         found.push_back(c);
       }
       return true;
@@ -815,7 +821,7 @@ std::vector<Collider2D*> Query(b2World& world, const b2AABB& box, LayerMask mask
   callback.mask = mask;
   callback.includeTriggers = includeTriggers;
   world.QueryAABB(&callback, box);
-  return Finish(std::move(callback.found), firstOnly);
+  return std::move(callback.found);
 }
 
 }  // namespace
@@ -826,13 +832,23 @@ std::vector<Collider2D*> PhysicsSystem::Overlap(const b2Shape& shape, const b2Tr
   FlushPending();
   b2AABB box;
   shape.ComputeAABB(&box, xf, 0);
-  return Query(*world_, box, mask, includeTriggers, firstOnly, [&](b2Fixture& f) {
+  auto found = Query(*world_, box, mask, includeTriggers, [&](b2Fixture& f) {
     const b2Shape* other = f.GetShape();
     for (int child = 0; child < other->GetChildCount(); ++child) {
       if (b2TestOverlap(&shape, 0, other, child, xf, f.GetBody()->GetTransform())) return true;
     }
     return false;
   });
+  AddEnclosing(V2(box.GetCenter()), mask, includeTriggers, found);
+  return Finish(std::move(found), firstOnly);
+}
+
+void PhysicsSystem::AddEnclosing(Vec2 point, LayerMask mask, bool includeTriggers,
+                                 std::vector<Collider2D*>& found) const {
+  // Outlines are hollow: a shape wholly inside solid tiles touches none of their edges.
+  for (Collider2D* c : hollow_) {
+    if (Accepts(*c, mask, includeTriggers) && c->Encloses(point)) found.push_back(c);
+  }
 }
 
 std::vector<Collider2D*> PhysicsSystem::OverlapPoint(Vec2 point, LayerMask mask,
@@ -842,8 +858,9 @@ std::vector<Collider2D*> PhysicsSystem::OverlapPoint(Vec2 point, LayerMask mask,
   b2AABB box;
   box.lowerBound = p - b2Vec2(b2_linearSlop, b2_linearSlop);
   box.upperBound = p + b2Vec2(b2_linearSlop, b2_linearSlop);
-  return Query(*world_, box, mask, includeTriggers, firstOnly,
-               [p](b2Fixture& f) { return f.TestPoint(p); });
+  auto found = Query(*world_, box, mask, includeTriggers, [p](b2Fixture& f) { return f.TestPoint(p); });
+  AddEnclosing(point, mask, includeTriggers, found);
+  return Finish(std::move(found), firstOnly);
 }
 
 }  // namespace engine

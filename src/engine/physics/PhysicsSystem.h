@@ -79,6 +79,8 @@ class PhysicsSystem final : public System {
   b2World& box2d() { return *world_; }
 
   // ---- Called by the components ----
+  /// Gives the body the Rigidbody2D's current fields (type, mass, drag...) now.
+  void ApplyBodyFields(const Rigidbody2D& rb);
   void Enable(Rigidbody2D& body);
   void Disable(Rigidbody2D& body);
   void Enable(Collider2D& collider);
@@ -112,8 +114,7 @@ class PhysicsSystem final : public System {
   void BuildBody(Rigidbody2D& rb);
   void BuildShapes(Collider2D& collider);
   void BuildJoint(Joint2D& joint);
-  void ApplyBodyFields(Rigidbody2D& rb);
-  void ApplyMass(Rigidbody2D& rb);
+  void ApplyMass(const Rigidbody2D& rb);
   void PushPoses(float dt);
   void SyncJoints();
   /// Whether the collider's shapes no longer match its entity; picks up layer changes too.
@@ -127,6 +128,8 @@ class PhysicsSystem final : public System {
   void DeliverContacts();
   void Deliver(const Pair& pair, bool begin);
   Rigidbody2D* RiddenBody(const Rigidbody2D& rb) const;
+  void AddEnclosing(Vec2 point, LayerMask mask, bool includeTriggers,
+                    std::vector<Collider2D*>& found) const;
   template <class T>
   static void Unregister(std::vector<T*>& list, T& item, std::size_t& index);
 
@@ -138,6 +141,7 @@ class PhysicsSystem final : public System {
   std::set<PairKey> ignored_;
   std::vector<Rigidbody2D*> bodies_;
   std::vector<Collider2D*> staticColliders_;
+  std::vector<Collider2D*> hollow_;  // colliders whose solid inside has no shape
   std::vector<Joint2D*> joints_;
   std::vector<Ref<Rigidbody2D>> pendingBodies_;
   std::vector<Ref<Collider2D>> pendingColliders_;

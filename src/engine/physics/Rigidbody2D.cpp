@@ -27,7 +27,10 @@ void Rigidbody2D::OnEnable() { PhysicsSystem::Of(world()).Enable(*this); }
 void Rigidbody2D::OnDisable() { PhysicsSystem::Of(world()).Disable(*this); }
 
 b2Body* Rigidbody2D::Body() const {
-  if (!body_ && pending_) PhysicsSystem::Of(world()).FlushPending();
+  PhysicsSystem& system = PhysicsSystem::Of(world());
+  if (!body_ && pending_) system.FlushPending();
+  // A type set just before an impulse must already hold when the impulse is applied.
+  if (body_) system.ApplyBodyFields(*this);
   return body_;
 }
 

@@ -15,7 +15,8 @@ enum class RigidbodyType2D { Dynamic, Kinematic, Static };
 enum class ForceMode2D { Force, Impulse };
 
 /// Puts its entity under physics: the colliders on it and its descendants (down to the next
-/// Rigidbody2D) move as one body. Fields may be changed at any time; they apply at the next step.
+/// Rigidbody2D) move as one body. Fields may be changed at any time; they apply at the next step
+/// or at the next call on this component, whichever comes first.
 /// Angles are in degrees, angular velocity in degrees per second.
 class Rigidbody2D final : public Component {
   RIFFRUN_COMPONENT(Rigidbody2D)
@@ -70,12 +71,13 @@ class Rigidbody2D final : public Component {
   std::vector<Collider2D*> colliders_;  // attached to body_
   bool pending_ = false;
   std::size_t index_ = SIZE_MAX;
-  // What was last given to the body, so field changes are noticed.
-  RigidbodyType2D appliedType_ = RigidbodyType2D::Dynamic;
-  float appliedMass_ = -1;
-  bool appliedFreeze_ = false;
-  bool appliedSimulated_ = true;
-  bool massDirty_ = true;
+  // What was last given to the body, so field changes are noticed; reading the body may update
+  // it, hence mutable.
+  mutable RigidbodyType2D appliedType_ = RigidbodyType2D::Dynamic;
+  mutable float appliedMass_ = -1;
+  mutable bool appliedFreeze_ = false;
+  mutable bool appliedSimulated_ = true;
+  mutable bool massDirty_ = true;
   std::optional<Vec2> movePosition_;
   std::optional<float> moveRotation_;
 };

@@ -1,5 +1,7 @@
 #include <box2d/box2d.h>
 
+#include <cmath>
+
 #include "engine/physics/Collider2D.h"
 #include "engine/render/Tilemap.h"
 
@@ -77,6 +79,14 @@ void TilemapCollider2D::BuildShapes(const ShapeFrame& frame, const ShapeSink& si
     Problem("the Tilemap's field 'cellSize' must be positive");
     return;
   }
+  builtWidth_ = map->width();
+  builtCellSize_ = map->cellSize;
+  builtCells_.assign(static_cast<std::size_t>(builtWidth_ * map->height()), false);
+  for (int y = 0; y < map->height(); ++y) {
+    for (int x = 0; x < builtWidth_; ++x) {
+      builtCells_[static_cast<std::size_t>(y * builtWidth_ + x)] = map->HasTile(x, y);
+    }
+  }
   for (const auto& loop : TileOutlines(*map)) {
     std::vector<b2Vec2> v;
     for (Vec2 p : loop) {
@@ -89,6 +99,20 @@ void TilemapCollider2D::BuildShapes(const ShapeFrame& frame, const ShapeSink& si
     chain.CreateLoop(v.data(), static_cast<int>(v.size()));
     sink(chain);
   }
+}
+
+}  // namespace engine
+
+namespace engine {
+
+bool TilemapCollider2D::Encloses(Vec2 worldPoint) const {
+  if (builtWidth_ == 0) return false;
+  const Vec3 local = transform().InverseTransformPoint(Vec3(worldPoint, 0));
+  const Vec2 cell = (Vec2(local.x, local.y) - offset) / builtCellSize_;
+  const int x = static_cast<int>(std::floor(cell.x)), y = static_cast<int>(std::floor(cell.y));
+  const int height = static_cast<int>(builtCells_.size()) / builtWidth_;
+  return x >= 0 && y >= 0 && x < builtWidth_ && y < height &&
+         builtCells_[static_cast<std::size_t>(y * builtWidth_ + x)];
 }
 
 }  // namespace engine
