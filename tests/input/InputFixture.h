@@ -2,11 +2,11 @@
 // A world with an input system, stepped frame by frame, and helpers to feed it scripts and
 // SDL events.
 #include <SDL2/SDL_events.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"

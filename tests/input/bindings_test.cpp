@@ -1,10 +1,11 @@
+#include "engine/input/Bindings.h"
+
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 
 #include "InputFixture.h"
 #include "engine/core/Assets.h"
-#include "engine/input/Bindings.h"
 
 using engine::Bindings;
 using engine::Input;
@@ -32,7 +33,8 @@ TEST_F(InputTest, PlayerFileMergesOverTheDefaults) {
   const Bindings& b = input.bindings();
   EXPECT_FLOAT_EQ(b.deadZone, 0.4f);
   EXPECT_EQ(b.buttons.at("Jump").keys, std::vector<SDL_Scancode>{SDL_SCANCODE_W});
-  EXPECT_EQ(b.buttons.at("Jump").gamepad, defaults.buttons.at("Jump").gamepad) << "unnamed fields stay";
+  EXPECT_EQ(b.buttons.at("Jump").gamepad, defaults.buttons.at("Jump").gamepad)
+      << "unnamed fields stay";
   EXPECT_EQ(b.buttons.at("Fire1").keys, defaults.buttons.at("Fire1").keys);
   EXPECT_EQ(b.buttons.at("Dash").keys, std::vector<SDL_Scancode>{SDL_SCANCODE_LSHIFT});
   EXPECT_EQ(b.axes.at("Horizontal").negative, std::vector<SDL_Scancode>{SDL_SCANCODE_J});
@@ -46,7 +48,9 @@ TEST_F(InputTest, NoPlayerFileKeepsTheDefaultsQuietly) {
   EXPECT_TRUE(log.empty());
 }
 
-class BrokenPlayerFile : public InputTest, public ::testing::WithParamInterface<std::pair<const char*, const char*>> {};
+class BrokenPlayerFile : public InputTest,
+                         public ::testing::WithParamInterface<std::pair<const char*, const char*>> {
+};
 
 TEST_P(BrokenPlayerFile, IsReportedByNameAndIgnoredWhole) {
   const auto [folder, problem] = GetParam();
@@ -63,10 +67,11 @@ TEST_P(BrokenPlayerFile, IsReportedByNameAndIgnoredWhole) {
   EXPECT_TRUE(Input::GetButtonDown("Jump")) << "the game keeps running on the defaults";
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, BrokenPlayerFile,
-                         ::testing::Values(std::make_pair("broken_syntax", "invalid JSON"),
-                                           std::make_pair("broken_field",
-                                                          "buttons.Jump.keys[1]: unknown key 'Spacebar'")));
+INSTANTIATE_TEST_SUITE_P(
+    Files, BrokenPlayerFile,
+    ::testing::Values(std::make_pair("broken_syntax", "invalid JSON"),
+                      std::make_pair("broken_field",
+                                     "buttons.Jump.keys[1]: unknown key 'Spacebar'")));
 
 struct MergeCase {
   const char* json;
@@ -92,9 +97,12 @@ TEST_P(MergeErrors, NameTheFieldAndLeaveItAlone) {
 INSTANTIATE_TEST_SUITE_P(
     Fields, MergeErrors,
     ::testing::Values(
-        MergeCase{R"({"buttons": {"Jump": {"keys": ["Nope"]}}})", "buttons.Jump.keys[0]: unknown key 'Nope'"},
-        MergeCase{R"({"buttons": {"Jump": {"keys": ["Space", 3]}}})", "buttons.Jump.keys[1]: expected a key name"},
-        MergeCase{R"({"buttons": {"Jump": {"keys": "Space"}}})", "buttons.Jump.keys: expected a list of key names"},
+        MergeCase{R"({"buttons": {"Jump": {"keys": ["Nope"]}}})",
+                  "buttons.Jump.keys[0]: unknown key 'Nope'"},
+        MergeCase{R"({"buttons": {"Jump": {"keys": ["Space", 3]}}})",
+                  "buttons.Jump.keys[1]: expected a key name"},
+        MergeCase{R"({"buttons": {"Jump": {"keys": "Space"}}})",
+                  "buttons.Jump.keys: expected a list of key names"},
         MergeCase{R"({"buttons": {"Jump": {"gamepad": ["triangle"]}}})",
                   "buttons.Jump.gamepad[0]: unknown gamepad button 'triangle'"},
         MergeCase{R"({"buttons": {"Jump": {"keyz": []}}})", "buttons.Jump.keyz: unknown field"},
@@ -125,5 +133,6 @@ TEST(Bindings, MissingDefaultsFileIsReportedAndTheGameRunsUnbound) {
   engine::Assets::SetRoot(root);
   engine::Log::SetSink({});
   ASSERT_FALSE(lines.empty());
-  EXPECT_NE(lines.front().find("no_such_folder/input.json: file not found"), std::string::npos) << lines.front();
+  EXPECT_NE(lines.front().find("no_such_folder/input.json: file not found"), std::string::npos)
+      << lines.front();
 }

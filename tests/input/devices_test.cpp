@@ -1,6 +1,5 @@
-#include <gtest/gtest.h>
-
 #include <SDL2/SDL.h>
+#include <gtest/gtest.h>
 
 #include "InputFixture.h"
 #include "engine/input/InputState.h"
@@ -13,7 +12,9 @@ struct DeadZoneCase {
   float deadZone;
   float expected;
 };
-std::ostream& operator<<(std::ostream& o, const DeadZoneCase& c) { return o << c.value << " in " << c.deadZone; }
+std::ostream& operator<<(std::ostream& o, const DeadZoneCase& c) {
+  return o << c.value << " in " << c.deadZone;
+}
 
 class DeadZone : public ::testing::TestWithParam<DeadZoneCase> {};
 
@@ -24,9 +25,11 @@ TEST_P(DeadZone, CutsTheMiddleAndStretchesTheRest) {
 
 INSTANTIATE_TEST_SUITE_P(Values, DeadZone,
                          ::testing::Values(DeadZoneCase{0, 0.25f, 0}, DeadZoneCase{0.25f, 0.25f, 0},
-                                           DeadZoneCase{-0.2f, 0.25f, 0}, DeadZoneCase{0.625f, 0.25f, 0.5f},
-                                           DeadZoneCase{-0.625f, 0.25f, -0.5f}, DeadZoneCase{1, 0.25f, 1},
-                                           DeadZoneCase{-1, 0.25f, -1}, DeadZoneCase{0.5f, 0, 0.5f},
+                                           DeadZoneCase{-0.2f, 0.25f, 0},
+                                           DeadZoneCase{0.625f, 0.25f, 0.5f},
+                                           DeadZoneCase{-0.625f, 0.25f, -0.5f},
+                                           DeadZoneCase{1, 0.25f, 1}, DeadZoneCase{-1, 0.25f, -1},
+                                           DeadZoneCase{0.5f, 0, 0.5f},
                                            DeadZoneCase{1.2f, 0.25f, 1}));
 
 TEST_F(LiveInputTest, KeysGiveFullAxisAtOnceAndCancelOut) {
@@ -91,8 +94,8 @@ class GamepadTest : public LiveInputTest {
   }
 
   int Plug() {
-    const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
-                                                SDL_CONTROLLER_BUTTON_MAX, 0);
+    const int index = SDL_JoystickAttachVirtual(
+        SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX, SDL_CONTROLLER_BUTTON_MAX, 0);
     EXPECT_GE(index, 0) << SDL_GetError();
     return index;
   }
@@ -116,7 +119,7 @@ TEST_F(GamepadTest, HotPlugStickAndButtons) {
   ASSERT_NE(stick, nullptr) << SDL_GetError();
 
   // The automatic mapping of a virtual controller follows SDL's axis and button order.
-  SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_LEFTX, 6000);  // inside the dead zone
+  SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_LEFTX, 6000);    // inside the dead zone
   SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_LEFTY, -32768);  // stick up
   Pump();
   Step();

@@ -91,27 +91,26 @@ TEST_P(ScriptErrors, NameTheFileAndLine) {
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, ScriptErrors,
-    ::testing::Values(
-        Malformed{"press Jump", "expected a frame number", 1},
-        Malformed{"0 tap Jump\n-1 tap Jump", "expected a frame number", 2},
-        Malformed{"0 tap Jump\n\n3x tap Jump", "expected a frame number", 3},
-        Malformed{"7", "expected a verb", 1},
-        Malformed{"# fine\n7 jump", "unknown verb 'jump'", 2},
-        Malformed{"1 axis Horizontal", "'axis' takes an axis name and a value", 1},
-        Malformed{"1 axis Horizontal 2", "from -1 to 1", 1},
-        Malformed{"1 axis Horizontal fast", "from -1 to 1", 1},
-        Malformed{"1 axis Sideways 1", "unknown axis 'Sideways'", 1},
-        Malformed{"1 press Jmp", "unknown button 'Jmp'", 1},
-        Malformed{"1 tap Jump Fire1", "'tap' takes a button name", 1},
-        Malformed{"1 click", "'click' takes a button label", 1},
-        Malformed{"1 click \"New Game", "unterminated quote", 1},
-        Malformed{"1 touch Jump hold", "press, release or tap", 1},
-        Malformed{"1 touch Kick press", "unknown touch control 'Kick'", 1},
-        Malformed{"1 touch DPad press", "DPad takes a value from -1 to 1", 1},
-        Malformed{"1 touch DPad -3", "DPad takes a value from -1 to 1", 1},
-        Malformed{"1 pointer 10 down", "'pointer' takes x y and down, move or up", 1},
-        Malformed{"1 pointer ten 20 down", "two numbers", 1},
-        Malformed{"1 pointer 10 20 drag", "down, move or up", 1}));
+    ::testing::Values(Malformed{"press Jump", "expected a frame number", 1},
+                      Malformed{"0 tap Jump\n-1 tap Jump", "expected a frame number", 2},
+                      Malformed{"0 tap Jump\n\n3x tap Jump", "expected a frame number", 3},
+                      Malformed{"7", "expected a verb", 1},
+                      Malformed{"# fine\n7 jump", "unknown verb 'jump'", 2},
+                      Malformed{"1 axis Horizontal", "'axis' takes an axis name and a value", 1},
+                      Malformed{"1 axis Horizontal 2", "from -1 to 1", 1},
+                      Malformed{"1 axis Horizontal fast", "from -1 to 1", 1},
+                      Malformed{"1 axis Sideways 1", "unknown axis 'Sideways'", 1},
+                      Malformed{"1 press Jmp", "unknown button 'Jmp'", 1},
+                      Malformed{"1 tap Jump Fire1", "'tap' takes a button name", 1},
+                      Malformed{"1 click", "'click' takes a button label", 1},
+                      Malformed{"1 click \"New Game", "unterminated quote", 1},
+                      Malformed{"1 touch Jump hold", "press, release or tap", 1},
+                      Malformed{"1 touch Kick press", "unknown touch control 'Kick'", 1},
+                      Malformed{"1 touch DPad press", "DPad takes a value from -1 to 1", 1},
+                      Malformed{"1 touch DPad -3", "DPad takes a value from -1 to 1", 1},
+                      Malformed{"1 pointer 10 down", "'pointer' takes x y and down, move or up", 1},
+                      Malformed{"1 pointer ten 20 down", "two numbers", 1},
+                      Malformed{"1 pointer 10 20 drag", "down, move or up", 1}));
 
 TEST_F(ScriptParse, MissingFileIsAnErrorNamingIt) {
   const auto error = input.LoadScript("/nonexistent/run.script");

@@ -19,15 +19,14 @@ TEST_P(ButtonTiming, FollowsTheScriptFrameByFrame) {
   EXPECT_EQ(ButtonTrace("Jump", 8), GetParam().trace) << GetParam().script;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Scripts, ButtonTiming,
-    ::testing::Values(TimingCase{"0 press Jump", "DHHHHHHH"},
-                      TimingCase{"2 press Jump\n5 release Jump", "..DHHU.."},
-                      TimingCase{"1 tap Jump", ".DU....."},
-                      TimingCase{"1 press Jump\n1 release Jump", ".DU....."},
-                      TimingCase{"0 tap Jump\n2 tap Jump", "DUDU...."},
-                      TimingCase{"3 tap Fire1", "........"},
-                      TimingCase{"4 release Jump", "........"}));
+INSTANTIATE_TEST_SUITE_P(Scripts, ButtonTiming,
+                         ::testing::Values(TimingCase{"0 press Jump", "DHHHHHHH"},
+                                           TimingCase{"2 press Jump\n5 release Jump", "..DHHU.."},
+                                           TimingCase{"1 tap Jump", ".DU....."},
+                                           TimingCase{"1 press Jump\n1 release Jump", ".DU....."},
+                                           TimingCase{"0 tap Jump\n2 tap Jump", "DUDU...."},
+                                           TimingCase{"3 tap Fire1", "........"},
+                                           TimingCase{"4 release Jump", "........"}));
 
 TEST_F(InputTest, AxisHoldsItsValueUntilChanged) {
   Script("0 axis Horizontal 1\n3 axis Horizontal -0.5\n5 axis Horizontal 0");
@@ -52,7 +51,8 @@ TEST_F(InputTest, ClickCallsTheHookAndWarnsWhenNothingAnswers) {
   };
   Script("# menu\n1 click \"New Game\"\n2 click Options");
   Step(3);
-  EXPECT_EQ(clicks, (std::vector<std::pair<std::uint64_t, std::string>>{{2, "New Game"}, {3, "Options"}}));
+  EXPECT_EQ(clicks,
+            (std::vector<std::pair<std::uint64_t, std::string>>{{2, "New Game"}, {3, "Options"}}));
   EXPECT_FALSE(Logged(":2: no active"));
   EXPECT_TRUE(Logged("input.script:3: no active, visible button labelled \"Options\""));
 }
@@ -90,8 +90,8 @@ TEST_F(InputTest, TheSameScriptGivesTheSameRunTwice) {
     std::string out;
     for (int i = 0; i < 12; ++i) {
       w.Frame(1.0f / 60);
-      out += std::to_string(Input::GetAxis("Horizontal")) + (Input::GetButtonDown("Jump") ? "J" : "-") +
-             (Input::GetButton("Fire1") ? "F" : "-");
+      out += std::to_string(Input::GetAxis("Horizontal")) +
+             (Input::GetButtonDown("Jump") ? "J" : "-") + (Input::GetButton("Fire1") ? "F" : "-");
     }
     return out;
   };
@@ -105,9 +105,10 @@ TEST_F(InputTest, UnboundNamesReadNeutralAndWarnOnce) {
   EXPECT_FALSE(Input::GetButton("Dash"));
   EXPECT_FALSE(Input::GetButtonDown("Dash"));
   EXPECT_EQ(Input::GetAxis("Throttle"), 0);
-  EXPECT_EQ(std::count_if(log.begin(), log.end(),
-                          [](const std::string& l) { return l.find("'Dash'") != std::string::npos; }),
-            1);
+  EXPECT_EQ(
+      std::count_if(log.begin(), log.end(),
+                    [](const std::string& l) { return l.find("'Dash'") != std::string::npos; }),
+      1);
   EXPECT_TRUE(Logged("nothing is bound to 'Throttle'"));
 }
 
@@ -118,5 +119,7 @@ TEST(InputFacade, AnswersNeutrallyWithoutAnInputSystem) {
   EXPECT_FALSE(Input::GetButton("Jump"));
   EXPECT_FALSE(Input::PointerDown());
   EXPECT_FALSE(engine::TouchControls::IsPressed("Jump"));
-  EXPECT_EQ(engine::TouchControls::Subscribe("Jump", [] {}, [] {}), 0);
+  EXPECT_EQ(engine::TouchControls::Subscribe(
+                "Jump", [] {}, [] {}),
+            0);
 }

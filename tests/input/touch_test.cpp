@@ -1,6 +1,5 @@
-#include <gtest/gtest.h>
-
 #include <SDL2/SDL.h>
+#include <gtest/gtest.h>
 
 #include "InputFixture.h"
 
@@ -14,7 +13,9 @@ struct TouchCase {
   const char* control;
   const char* trace;  // frames 0..6
 };
-std::ostream& operator<<(std::ostream& o, const TouchCase& c) { return o << c.control << ": " << c.script; }
+std::ostream& operator<<(std::ostream& o, const TouchCase& c) {
+  return o << c.control << ": " << c.script;
+}
 
 class TouchTiming : public InputTest, public ::testing::WithParamInterface<TouchCase> {};
 
@@ -25,7 +26,8 @@ TEST_P(TouchTiming, VerbsPressTheControls) {
 
 INSTANTIATE_TEST_SUITE_P(
     Scripts, TouchTiming,
-    ::testing::Values(TouchCase{"1 touch rightButton press\n4 touch rightButton release", "rightButton", ".DHHU.."},
+    ::testing::Values(TouchCase{"1 touch rightButton press\n4 touch rightButton release",
+                                "rightButton", ".DHHU.."},
                       TouchCase{"2 touch leftButton tap", "leftButton", "..DU..."},
                       TouchCase{"0 touch Jump tap\n3 touch Jump tap", "Jump", "DU.DU.."},
                       TouchCase{"1 touch Fire1 press\n1 touch Fire1 release", "Fire1", ".DU...."},
@@ -57,7 +59,9 @@ TEST_F(InputTest, DPadTakesScriptedValues) {
 
 TEST_F(InputTest, SubscribersHearPressAndUpOnTheirFrames) {
   std::vector<std::string> heard;
-  auto at = [&](const char* what) { return [&, what] { heard.push_back(what + std::to_string(world.clock().frameCount - 1)); }; };
+  auto at = [&](const char* what) {
+    return [&, what] { heard.push_back(what + std::to_string(world.clock().frameCount - 1)); };
+  };
   const int id = TouchControls::Subscribe("leftButton", at("press@"), at("up@"));
   ASSERT_NE(id, 0);
   EXPECT_EQ(TouchControls::Subscribe("Kick", at("x"), at("y")), 0);
@@ -71,7 +75,13 @@ TEST_F(InputTest, SubscribersHearPressAndUpOnTheirFrames) {
 TEST_F(InputTest, ACallbackMayUnsubscribeItself) {
   int calls = 0;
   int id = 0;
-  id = TouchControls::Subscribe("Jump", [&] { ++calls; TouchControls::Unsubscribe(id); }, nullptr);
+  id = TouchControls::Subscribe(
+      "Jump",
+      [&] {
+        ++calls;
+        TouchControls::Unsubscribe(id);
+      },
+      nullptr);
   Script("0 touch Jump tap\n2 touch Jump tap");
   Step(4);
   EXPECT_EQ(calls, 1);
@@ -222,7 +232,8 @@ TEST_F(OverlayPointer, FingersWorkTogether) {
   EXPECT_NEAR(Input::PointerPosition().x, 640, 0.01f);
 
   input.HandleEvent(Finger(SDL_FINGERUP, 2, Centre("Jump")));
-  input.HandleEvent(Finger(SDL_FINGERMOTION, 4, {100, 100}));  // a second free finger is not the pointer
+  input.HandleEvent(
+      Finger(SDL_FINGERMOTION, 4, {100, 100}));  // a second free finger is not the pointer
   Step();
   EXPECT_TRUE(TouchControls::WentUp("Jump"));
   EXPECT_EQ(TouchControls::GetAxis("DPad"), 1) << "the d-pad finger is still down";
@@ -238,7 +249,8 @@ TEST_F(OverlayPointer, FingersWorkTogether) {
 TEST_F(InputTest, ScriptedPointerDrivesTheOverlayByPosition) {
   TouchControls::SetVisible(true);
   const Vec2 fire = input.touch().Layout("Fire1")->centre;
-  Script("1 pointer " + std::to_string(fire.x) + " " + std::to_string(fire.y) + " down\n3 pointer 0 0 up");
+  Script("1 pointer " + std::to_string(fire.x) + " " + std::to_string(fire.y) +
+         " down\n3 pointer 0 0 up");
   EXPECT_EQ(TouchTrace("Fire1", 5), ".DHU.");
 }
 
@@ -258,7 +270,8 @@ TEST_F(InputTest, LayoutFitsTheScreenWithoutOverlaps) {
       for (const char* b : names) {
         const auto cb = input.touch().Layout(b);
         if (a == b) continue;
-        EXPECT_GT(glm::length(ca->centre - cb->centre), ca->radius + cb->radius) << a << " and " << b;
+        EXPECT_GT(glm::length(ca->centre - cb->centre), ca->radius + cb->radius)
+            << a << " and " << b;
       }
     }
     EXPECT_LT(input.touch().Layout("DPad")->centre.x, w / 2.0f);
@@ -283,7 +296,8 @@ class OverlayDrawing : public InputTest {
     TouchControls::Draw(renderer_, 640, 360);
     SDL_RenderPresent(renderer_);
     return [this](Vec2 at) {
-      const auto* row = static_cast<const Uint8*>(surface_->pixels) + static_cast<int>(at.y) * surface_->pitch;
+      const auto* row =
+          static_cast<const Uint8*>(surface_->pixels) + static_cast<int>(at.y) * surface_->pitch;
       const Uint32 pixel = reinterpret_cast<const Uint32*>(row)[static_cast<int>(at.x)];
       Uint8 r, g, b, a;
       SDL_GetRGBA(pixel, surface_->format, &r, &g, &b, &a);

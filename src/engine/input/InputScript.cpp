@@ -44,7 +44,8 @@ std::optional<std::string> Tokenize(std::string_view line, std::vector<Token>& o
 std::optional<float> Number(const std::string& text) {
   float v = 0;
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-  if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(v)) return std::nullopt;
+  if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(v))
+    return std::nullopt;
   return v;
 }
 
@@ -80,7 +81,8 @@ std::optional<std::string> ParseLine(const std::vector<Token>& t, const Bindings
       return "unknown axis '" + e.name + "' (axes: " + NameList(bindings.axes) + ")";
     }
     const auto v = Number(t[3].text);
-    if (!v || *v < -1 || *v > 1) return "axis value must be a number from -1 to 1, got '" + t[3].text + "'";
+    if (!v || *v < -1 || *v > 1)
+      return "axis value must be a number from -1 to 1, got '" + t[3].text + "'";
     e.value = *v;
   } else if (verb == "press" || verb == "release" || verb == "tap") {
     if (auto bad = arity(1, "a button name")) return bad;
@@ -105,7 +107,9 @@ std::optional<std::string> ParseLine(const std::vector<Token>& t, const Bindings
     } else if (!TouchOverlay::IsButton(e.name)) {
       return "unknown touch control '" + e.name + "' (DPad, Jump, Fire1, leftButton, rightButton)";
     } else if (action == "press" || action == "release" || action == "tap") {
-      e.verb = action == "press" ? Verb::TouchPress : action == "release" ? Verb::TouchRelease : Verb::TouchTap;
+      e.verb = action == "press"     ? Verb::TouchPress
+               : action == "release" ? Verb::TouchRelease
+                                     : Verb::TouchTap;
     } else {
       return "touch " + e.name + " takes press, release or tap, got '" + action + "'";
     }

@@ -20,7 +20,18 @@ namespace engine {
 struct Bindings;
 
 struct ScriptEvent {
-  enum class Verb { Axis, Press, Release, Tap, Click, TouchPress, TouchRelease, TouchTap, TouchAxis, Pointer };
+  enum class Verb {
+    Axis,
+    Press,
+    Release,
+    Tap,
+    Click,
+    TouchPress,
+    TouchRelease,
+    TouchTap,
+    TouchAxis,
+    Pointer
+  };
   std::uint64_t frame = 0;  ///< counted from 0
   int line = 0;             ///< 1-based line of the file, for messages
   Verb verb = Verb::Press;

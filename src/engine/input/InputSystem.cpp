@@ -103,8 +103,10 @@ void InputSystem::HandleEvent(const SDL_Event& event) {
       RemovePad(event.cdevice.which);
       break;
     case SDL_CONTROLLERAXISMOTION:
-      if (auto it = pads_.find(event.caxis.which); it != pads_.end() && event.caxis.axis < SDL_CONTROLLER_AXIS_MAX) {
-        it->second.axes[event.caxis.axis] = std::max(-1.0f, static_cast<float>(event.caxis.value) / 32767.0f);
+      if (auto it = pads_.find(event.caxis.which);
+          it != pads_.end() && event.caxis.axis < SDL_CONTROLLER_AXIS_MAX) {
+        it->second.axes[event.caxis.axis] =
+            std::max(-1.0f, static_cast<float>(event.caxis.value) / 32767.0f);
       }
       break;
     case SDL_CONTROLLERBUTTONDOWN:
@@ -120,14 +122,16 @@ void InputSystem::HandleEvent(const SDL_Event& event) {
     // Touches arrive as finger events; SDL's mouse copies of them are skipped.
     case SDL_MOUSEMOTION:
       if (event.motion.which != SDL_TOUCH_MOUSEID) {
-        Route(kMouseContact, {static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)},
+        Route(kMouseContact,
+              {static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)},
               PointerPhase::Move);
       }
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
       if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT) {
-        Route(kMouseContact, {static_cast<float>(event.button.x), static_cast<float>(event.button.y)},
+        Route(kMouseContact,
+              {static_cast<float>(event.button.x), static_cast<float>(event.button.y)},
               event.type == SDL_MOUSEBUTTONDOWN ? PointerPhase::Down : PointerPhase::Up);
       }
       break;
@@ -204,8 +208,8 @@ void InputSystem::Apply(const ScriptEvent& e) {
       break;
     case Verb::Click:
       if (!clickHandler || !clickHandler(e.name)) {
-        Log::Warning(script_.file() + ":" + std::to_string(e.line) + ": no active, visible button labelled \"" +
-                     e.name + "\"");
+        Log::Warning(script_.file() + ":" + std::to_string(e.line) +
+                     ": no active, visible button labelled \"" + e.name + "\"");
       }
       break;
     case Verb::TouchPress:
@@ -235,7 +239,8 @@ void InputSystem::BeginFrame() {
   // Script frames count from 0; the world's first frame is frameCount 1.
   const std::uint64_t frame = world_.clock().frameCount - 1;
   const auto& events = script_.events();
-  while (nextEvent_ < events.size() && events[nextEvent_].frame <= frame) Apply(events[nextEvent_++]);
+  while (nextEvent_ < events.size() && events[nextEvent_].frame <= frame)
+    Apply(events[nextEvent_++]);
 
   for (const auto& [name, binding] : bindings_.buttons) {
     Sample s = SampleBinding(binding);
@@ -247,7 +252,8 @@ void InputSystem::BeginFrame() {
   }
   for (const auto& [name, binding] : bindings_.axes) {
     float value = ReadAxis(binding);
-    if (auto it = scriptedAxes_.find(name); it != scriptedAxes_.end()) value = Larger(value, it->second);
+    if (auto it = scriptedAxes_.find(name); it != scriptedAxes_.end())
+      value = Larger(value, it->second);
     axes_[name] = value;
   }
   for (const auto& [name, binding] : bindings_.actions) {
@@ -266,10 +272,12 @@ InputSystem::Sample InputSystem::SampleKeys(const std::vector<SDL_Scancode>& key
   return s;
 }
 
-InputSystem::Sample InputSystem::SamplePads(const std::vector<SDL_GameControllerButton>& buttons) const {
+InputSystem::Sample InputSystem::SamplePads(
+    const std::vector<SDL_GameControllerButton>& buttons) const {
   Sample s;
   for (const auto& [id, pad] : pads_) {
-    for (SDL_GameControllerButton b : buttons) s = s | Sample{pad.buttons.held[b], pad.buttons.pressed[b]};
+    for (SDL_GameControllerButton b : buttons)
+      s = s | Sample{pad.buttons.held[b], pad.buttons.pressed[b]};
   }
   return s;
 }

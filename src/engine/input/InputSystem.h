@@ -81,7 +81,9 @@ class InputSystem final : public System {
   bool GetButton(std::string_view name) const;
   bool GetButtonDown(std::string_view name) const;
   bool GetButtonUp(std::string_view name) const;
-  bool GetKeyDown(SDL_Scancode key) const { return key >= 0 && key < SDL_NUM_SCANCODES && keys_.pressed[key]; }
+  bool GetKeyDown(SDL_Scancode key) const {
+    return key >= 0 && key < SDL_NUM_SCANCODES && keys_.pressed[key];
+  }
   Vec2 PointerPosition() const { return pointerPosition_; }
   const ButtonState& pointer() const { return pointer_; }
 
@@ -112,7 +114,9 @@ class InputSystem final : public System {
   void Apply(const ScriptEvent& e);
   Sample SampleKeys(const std::vector<SDL_Scancode>& keys) const;
   Sample SamplePads(const std::vector<SDL_GameControllerButton>& buttons) const;
-  Sample SampleBinding(const ButtonBinding& b) const { return SampleKeys(b.keys) | SamplePads(b.gamepad); }
+  Sample SampleBinding(const ButtonBinding& b) const {
+    return SampleKeys(b.keys) | SamplePads(b.gamepad);
+  }
   float ReadAxis(const AxisBinding& a) const;
   const ButtonState* Button(std::string_view name) const;
   /// Logs, once per name, that game code asked for something nothing is bound to.

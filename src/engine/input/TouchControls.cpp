@@ -229,7 +229,9 @@ void TouchOverlay::Update() {
     const auto it = subscriptions_.find(id);
     if (it == subscriptions_.end()) continue;
     const ButtonState& state = controls_[it->second.control].state;
-    const Callback call = state.down() ? it->second.onPress : state.up() ? it->second.onUp : nullptr;
+    const Callback call = state.down() ? it->second.onPress
+                          : state.up() ? it->second.onUp
+                                       : nullptr;
     if (call) call();
   }
 }
