@@ -73,7 +73,10 @@ TEST_F(Buttons, TheTopmostTargetTakesThePointer) {
 }
 
 TEST_F(Buttons, FindByLabelSkipsHiddenAndLockedButtons) {
-  EXPECT_EQ(ui->FindButtonByLabel("Quit"), quit);
+  Button* found = ui->FindButtonByLabel("Quit");
+  ASSERT_EQ(found, quit);
+  found->Click();
+  EXPECT_EQ(clicks["Quit"], 1);
   EXPECT_EQ(ui->FindButtonByLabel("Nothing"), nullptr);
 
   Entity& dialog = AddElement("Dialog", canvas, {0, 60}, {128, 60});
