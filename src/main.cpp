@@ -1,1 +1,33 @@
-int main() { return 0; }
+// The game's entry point: the save-file tool, or a run of the game.
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "engine/app/Application.h"
+#include "engine/app/Options.h"
+#include "engine/core/World.h"
+#include "game/GameIds.h"
+#include "game/SceneHelper.h"
+#include "nrbf/SaveTool.h"
+#include "ui/LevelUI.h"
+
+int main(int argc, char** argv) {
+  if (argc > 1 && std::strcmp(argv[1], "save") == 0) return RunSaveTool(argc - 1, argv + 1);
+  if (argc > 1 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+    std::fputs(engine::UsageText(), stdout);
+    return 0;
+  }
+  engine::AppOptions options;
+  if (auto error = engine::ParseOptions(argc, argv, options)) {
+    std::fprintf(stderr, "riffrun: %s\n%s", error->c_str(), engine::UsageText());
+    return 2;
+  }
+  engine::Application app(std::move(options));
+  return app.Run([](engine::World&) {
+    // A level started from the command line shows its title as after a level change.
+    const SceneId scene = SceneHelper::instance()->GetCurrentSceneId();
+    if (engine::EnumName(scene).find("Level") != std::string::npos) {
+      if (LevelUI* title = LevelUI::instance()) title->ShowLevelName();
+    }
+  });
+}

@@ -2,6 +2,7 @@
 
 #include "engine/core/Methods.h"
 #include "engine/core/World.h"
+#include "engine/input/TouchControls.h"
 #include "game/ServiceAccess.h"
 
 using namespace engine;
@@ -24,6 +25,15 @@ void JoysticksUIController::OnCreate() {
     world().DontDestroyOnLoad(entity());
   }
   if (instance_.get() != this) world().Destroy(entity());
+}
+
+void JoysticksUIController::ShowControls() {
+  showingControls = true;
+  TouchControls::SetVisible(true);
+}
+
+void JoysticksUIController::OnDestroy() {
+  if (showingControls) TouchControls::SetVisible(false);
 }
 
 namespace {

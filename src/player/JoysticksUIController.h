@@ -13,7 +13,8 @@ class JoysticksUIController : public engine::Component {
   /// The registered overlay, or one made from "UI/Screens/Joysticks".
   static JoysticksUIController* instance();
 
-  void ShowControls() { showingControls = true; }
+  /// Marks the controls as showing and puts the touch pad and buttons on screen.
+  void ShowControls();
   bool ControlsAreShowing() const { return showingControls; }
   void StartClimbing();
   void EndClimbing();
@@ -23,6 +24,7 @@ class JoysticksUIController : public engine::Component {
   void EndClimbingLater();
 
   void OnCreate() override;
+  void OnDestroy() override;
   void Fields(engine::FieldVisitor& v) override;
 
  private:

@@ -3,12 +3,9 @@
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Component.h"
 #include "game/ISceneStateReporter.h"
-
-namespace engine {
-class AudioSource;
-}
 
 /// One looped effect and the entity that owns it.
 struct AudioLoopData {

@@ -15,10 +15,10 @@ using nlohmann::json;
 Entity* RefScope::Resolve(std::string_view path) const {
   const auto slash = path.find('/');
   const std::string_view head = path.substr(0, slash);
-  for (Entity* root : roots) {
-    if (root->name() != head) continue;
-    if (slash == std::string_view::npos) return root;
-    if (Entity* e = root->Find(path.substr(slash + 1))) return e;
+  for (const Root& root : roots) {
+    if (root.name != head) continue;
+    if (slash == std::string_view::npos) return root.entity;
+    if (Entity* e = root.entity->Find(path.substr(slash + 1))) return e;
   }
   return nullptr;
 }

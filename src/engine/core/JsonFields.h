@@ -13,7 +13,13 @@ class Entity;
 /// Where a reference path is looked up: the roots built from one file (a scene, or one template
 /// instance).
 struct RefScope {
-  std::vector<Entity*> roots;
+  struct Root {
+    Entity* entity;
+    /// The name the file gives the root; a scene may rename a template's root, and the
+    /// template's own references still use the name it was written with.
+    std::string name;
+  };
+  std::vector<Root> roots;
   Entity* Resolve(std::string_view path) const;
 };
 

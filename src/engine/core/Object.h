@@ -17,7 +17,7 @@ class Object {
   /// Unique within a run of the program, never reused.
   int GetInstanceID() const { return instanceId_; }
   /// The slot and generation that a Ref holds.
-  std::uint32_t slot() const { return slot_; }
+  std::uint32_t registrySlot() const { return slot_; }
   std::uint32_t generation() const;
   /// True once Destroy was requested; the object goes at the end of the frame.
   bool isDestroying() const { return destroying_; }
@@ -43,7 +43,7 @@ class Ref {
  public:
   Ref() = default;
   Ref(T* object)  // NOLINT: implicit, so a raw pointer from one call can be stored as a handle
-      : slot_(object ? object->slot() : 0), generation_(object ? object->generation() : 0) {}
+      : slot_(object ? object->registrySlot() : 0), generation_(object ? object->generation() : 0) {}
   Ref(T& object) : Ref(&object) {}  // NOLINT
 
   /// The object, or nullptr once it has been destroyed (or when the handle is empty).

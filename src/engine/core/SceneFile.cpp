@@ -198,7 +198,7 @@ Entity* TreeBuilder::Build(const json& j, Entity* parent, RefScope& scope, const
     RefScope& inner = NewScope();
     e = Build(tmpl->root(), parent, inner, tmpl->file(), depth + 1);
     if (!e) return nullptr;
-    inner.roots = {e};
+    inner.roots = {{e, e->name()}};
   } else {
     e = &world_.CreateEntity("Entity", parent);
   }
@@ -255,7 +255,7 @@ Entity* Template::Instantiate(World& world, Vec3 position, Vec3 eulerDegrees, En
   RefScope& scope = builder.NewScope();
   Entity* e = builder.Build(root_, parent, scope, file_, 0);
   if (e) {
-    scope.roots = {e};
+    scope.roots = {{e, e->name()}};
     e->transform().SetPosition(position);
     e->transform().SetEulerAngles(eulerDegrees);
     builder.ResolveReferences();
@@ -270,7 +270,7 @@ std::vector<std::string> CheckTemplate(World& world, const Template& tmpl) {
   TreeBuilder builder(world, errors);
   RefScope& scope = builder.NewScope();
   if (Entity* e = builder.Build(tmpl.root(), nullptr, scope, tmpl.file(), 0)) {
-    scope.roots = {e};
+    scope.roots = {{e, e->name()}};
     builder.ResolveReferences();
   }
   return errors;
@@ -300,11 +300,15 @@ std::vector<Entity*> BuildScene(World& world, const json& root, const std::strin
   }
   TreeBuilder builder(world, errors);
   RefScope& scope = builder.NewScope();
+  std::vector<Entity*> roots;
   for (const json& ej : root["entities"]) {
-    if (Entity* e = builder.Build(ej, nullptr, scope, file, 0)) scope.roots.push_back(e);
+    if (Entity* e = builder.Build(ej, nullptr, scope, file, 0)) {
+      scope.roots.push_back({e, e->name()});
+      roots.push_back(e);
+    }
   }
   builder.ResolveReferences();
-  return scope.roots;
+  return roots;
 }
 }  // namespace
 

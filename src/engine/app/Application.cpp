@@ -1,0 +1,188 @@
+#include "engine/app/Application.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <thread>
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Assets.h"
+#include "engine/core/Dump.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/SceneFile.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputSystem.h"
+#include "engine/input/TouchControls.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/platform/DesktopAds.h"
+#include "engine/platform/Platform.h"
+#include "engine/render/Display.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/UiSystem.h"
+
+namespace engine {
+namespace {
+
+bool quitRequested = false;
+constexpr double kFrameSeconds = 1.0 / 60.0;
+constexpr float kLongestFrame = 0.1f;  // a stall is not allowed to throw the physics far
+
+std::optional<std::vector<std::string>> ReadBuildList(std::string& error) {
+  const auto text = Assets::ReadText("build.json", error);
+  if (!text) return std::nullopt;
+  auto j = ParseJson(*text, Assets::Path("build.json"), error);
+  if (!j) return std::nullopt;
+  if (!j->contains("scenes") || !(*j)["scenes"].is_array() || (*j)["scenes"].empty()) {
+    error = Assets::Path("build.json") + ": field 'scenes' must be a non-empty list of scene names";
+    return std::nullopt;
+  }
+  std::vector<std::string> scenes;
+  for (const auto& s : (*j)["scenes"]) {
+    if (!s.is_string()) {
+      error = Assets::Path("build.json") + ": field 'scenes' holds " + s.dump() + ", not a name";
+      return std::nullopt;
+    }
+    scenes.push_back(s.get<std::string>());
+  }
+  return scenes;
+}
+
+}  // namespace
+
+struct Application::State {
+  AppOptions options;
+  std::unique_ptr<World> world;
+  std::unique_ptr<Display> display;
+};
+
+Application::Application(AppOptions options) : state_(std::make_unique<State>()) {
+  state_->options = std::move(options);
+}
+
+Application::~Application() {
+  // The world goes before the display its textures and systems belong to.
+  state_->world.reset();
+  state_->display.reset();
+  SDL_Quit();
+}
+
+void Application::Quit() { quitRequested = true; }
+
+int Application::Run(const std::function<void(World&)>& onStarted) {
+  const AppOptions& o = state_->options;
+  if (!o.log.empty() && !Log::OpenFile(o.log)) {
+    std::fprintf(stderr, "%s: cannot open the log file\n", o.log.c_str());
+    return 2;
+  }
+  if (!o.dataDir.empty()) Platform::SetDataFolder(o.dataDir);
+  if (o.platform == "android") Platform::Override(RuntimePlatform::Android);
+  Random::Seed(o.seed.value_or(o.headless ? 0 : static_cast<std::uint64_t>(SDL_GetPerformanceCounter())));
+
+  const Uint32 subsystems = o.headless ? SDL_INIT_EVENTS : SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER;
+  if (SDL_Init(subsystems) != 0) {
+    Log::Error(std::string("SDL: ") + SDL_GetError());
+    return 1;
+  }
+  std::string error;
+  auto scenes = ReadBuildList(error);
+  if (!scenes) {
+    Log::Error(error);
+    return 1;
+  }
+  state_->display = Display::Open({o.width, o.height, o.headless, o.fullscreen, "Riffrun"}, error);
+  if (!state_->display) {
+    Log::Error(error);
+    return 1;
+  }
+  Display& display = *state_->display;
+  state_->world = std::make_unique<World>();
+  World& world = *state_->world;
+  world.SetBuildList(*scenes);
+
+  auto& input = world.AddSystem<InputSystem>(world, o.inputScript.empty() && !o.headless
+                                                        ? InputSystem::Mode::Live
+                                                        : InputSystem::Mode::Scripted);
+  input.LoadPlayerBindings(Platform::DataFolder());
+  if (!o.inputScript.empty()) {
+    if (auto scriptError = input.LoadScript(o.inputScript)) {
+      std::fprintf(stderr, "%s\n", scriptError->c_str());
+      return 2;
+    }
+  }
+  auto& physics = world.AddSystem<PhysicsSystem>(world);
+  physics.LoadSettings("physics.json");
+  world.AddSystem<AudioSystem>(world, o.headless ? AudioBackend::None : AudioBackend::Device);
+  auto ads = std::shared_ptr<DesktopAds>(&world.AddSystem<DesktopAds>(world), [](DesktopAds*) {});
+  Ads::Set(ads);
+  auto& render = world.AddSystem<RenderSystem>(world, display);
+  auto& ui = world.AddSystem<UiSystem>(world, render);
+  render.AddOverlay([](SDL_Renderer* r, int w, int h) { TouchControls::Draw(r, w, h); });
+  render.AddOverlay([ads](SDL_Renderer* r, int w, int h) { ads->Draw(r, w, h); });
+
+  input.clickHandler = [&ui](const std::string& label) {
+    Button* button = ui.FindButtonByLabel(label);
+    if (button) button->Click();
+    return button != nullptr;
+  };
+  input.pointerHandler = [&ui](Vec2 position, PointerPhase phase) {
+    if (phase == PointerPhase::Move) {
+      ui.PointerMove(position);
+    } else {
+      ui.PointerEvent(position, phase == PointerPhase::Down);
+    }
+  };
+
+  const std::string first = o.scene.empty() ? scenes->front() : o.scene;
+  if (!world.LoadScene(first)) return 1;
+  Log::Info("scene " + first);
+  if (onStarted) onStarted(world);
+
+  std::vector<Screenshot> shots = o.screenshots;
+  auto previous = std::chrono::steady_clock::now();
+  int status = 0;
+  for (std::uint64_t frame = 0; !quitRequested && (!o.frames || frame < *o.frames); ++frame) {
+    if (!o.headless) {
+      SDL_Event event;
+      while (SDL_PollEvent(&event)) {
+        if (event.type == SDL_QUIT) quitRequested = true;
+        input.HandleEvent(event);
+      }
+    }
+    float dt = static_cast<float>(kFrameSeconds);
+    if (!o.headless) {
+      const auto now = std::chrono::steady_clock::now();
+      dt = std::min(kLongestFrame, std::chrono::duration<float>(now - previous).count());
+      previous = now;
+    }
+    world.Frame(dt);
+    if (!o.headless && Input::GetButtonDown("Fullscreen")) display.SetFullscreen(!display.fullscreen());
+
+    const bool shotDue = std::any_of(shots.begin(), shots.end(), [&](const Screenshot& s) { return s.frame == frame; });
+    if (!o.headless || shotDue) world.Render();
+    for (const Screenshot& s : shots) {
+      if (s.frame == frame && !display.Screenshot(s.path)) {
+        Log::Error(s.path + ": cannot write the screenshot");
+        status = 1;
+      }
+    }
+    if (!o.headless && !display.vsync()) {
+      // No vsync: sleep to a 60 Hz cap rather than spin.
+      const auto next = previous + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                       std::chrono::duration<double>(kFrameSeconds));
+      std::this_thread::sleep_until(next);
+    }
+  }
+  if (!o.dump.empty() && !WriteDump(world, o.dump)) status = 1;
+  Log::CloseFile();
+  return status;
+}
+
+}  // namespace engine

@@ -1,0 +1,88 @@
+#include "game/GameManager.h"
+
+#include "engine/platform/Ads.h"
+#include "game/GameIds.h"
+#include "game/SceneHelper.h"
+#include "game/ServiceAccess.h"
+#include "player/JoysticksUIController.h"
+
+using namespace engine;
+
+RIFFRUN_REGISTER_COMPONENT(GameManager);
+
+Ref<GameManager> GameManager::instance_;
+
+GameManager* GameManager::instance() {
+  instance_ = service::FindOrCreate<GameManager>("Game/GameManager");
+  return instance_.get();
+}
+
+void GameManager::OnCreate() {
+  if (testMode) {
+    easyBoss = rebornBosses = godMode = restartInSameScene = true;
+  }
+  if (getRuntimePlatform) {
+    runtimePlatform = Platform::Current();
+    if (runtimePlatform == RuntimePlatform::WindowsPlayer || runtimePlatform == RuntimePlatform::WindowsEditor) {
+      platformId = PlatformId::PC;
+    } else if (runtimePlatform == RuntimePlatform::Android) {
+      platformId = PlatformId::Android;
+    }
+  }
+  if (GameManager* registered = instance_.get(); registered && registered != this) {
+    world().Destroy(entity());
+  }
+  if (EnumName(SceneHelper::instance()->GetCurrentSceneId()).find("Screen") == std::string::npos) {
+    gameState = GameState::InGame;
+  }
+  Ads::Get().Initialize();
+  Ads::Get().ShowBanner(Ads::BannerSize::Smart, Ads::BannerPosition::Bottom);
+  ShowJoysticks();
+}
+
+void GameManager::GameOver() {
+  gameState = GameState::GameOver;
+  ++deaths;
+}
+
+bool GameManager::RestartSameScene() {
+  gameState = GameState::InGame;
+  return restartInSameScene || testMode;
+}
+
+void GameManager::ShowJoysticks() {
+  if (EnumName(SceneHelper::instance()->GetCurrentSceneId()).find("Level") == std::string::npos) return;
+  if (platformId != PlatformId::Android) return;
+  JoysticksUIController* joysticks = JoysticksUIController::instance();
+  if (!joysticks || joysticks->ControlsAreShowing()) return;
+  joysticks->ShowControls();
+}
+
+Sequence GameManager::ReturnGame() {
+  co_await Wait(1);
+  InGame();
+}
+
+void GameManager::OnStartLoadNewLevel() { gameState = GameState::Loading; }
+
+void GameManager::OnLoadNewLevel() {
+  ShowJoysticks();
+  StartSequence(ReturnGame());
+}
+
+void GameManager::Fields(FieldVisitor& v) {
+  v("testMode", testMode);
+  v("easyBoss", easyBoss);
+  v("rebornBosses", rebornBosses);
+  v("godMode", godMode);
+  v("restartInSameScene", restartInSameScene);
+  v("getRuntimePlatform", getRuntimePlatform);
+  v("runtimePlatform", runtimePlatform);
+  v("active", active);
+  v("platformId", platformId);
+  v("gameState", gameState);
+  v("joysticksUIController", joysticksUIController);
+  v("versionGame", versionGame);
+  v("deaths", deaths);
+  v("playingGame", playingGame);
+}

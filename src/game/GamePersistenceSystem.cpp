@@ -1,0 +1,146 @@
+#include "game/GamePersistenceSystem.h"
+
+#include <filesystem>
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/platform/Platform.h"
+#include "game/GameIds.h"
+#include "game/ServiceAccess.h"
+#include "nrbf/SaveCodec.h"
+#include "player/GuyController.h"
+
+using namespace engine;
+namespace fs = std::filesystem;
+
+RIFFRUN_REGISTER_COMPONENT(GamePersistenceSystem);
+
+Ref<GamePersistenceSystem> GamePersistenceSystem::instance_;
+
+GamePersistenceSystem* GamePersistenceSystem::instance() {
+  return service::Registered(instance_, "Game/GamePersistenceSystem");
+}
+
+void GamePersistenceSystem::OnCreate() {
+  if (!instance_) {
+    instance_ = this;
+    world().DontDestroyOnLoad(entity());
+  }
+}
+
+std::string GamePersistenceSystem::SlotFolder() const {
+  // The slot is a designer setting, but it becomes part of a path: keep it a single plain name.
+  const bool plain = !slot.empty() && slot != "." && slot != ".." &&
+                     slot.find_first_of("/\\:") == std::string::npos && slot.find('\0') == std::string::npos;
+  if (!plain) {
+    Log::Error("GamePersistenceSystem: slot \"" + slot + "\" is not a plain folder name; nothing is saved or read");
+    return {};
+  }
+  return Platform::DataFolder() + "/" + slot;
+}
+
+void GamePersistenceSystem::CheckCurrentSlot() {
+  const std::string folder = SlotFolder();
+  if (folder.empty()) return;
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  if (ec) Log::Error(folder + ": cannot create the slot folder: " + ec.message());
+}
+
+namespace {
+std::string BossFile(const std::string& folder, FinalBossId id) {
+  return folder + "/fbs" + EnumName(id) + ".data";
+}
+
+void Write(const std::string& path, const save::Record& record) {
+  if (auto status = save::WriteFile(path, record); !status) Log::Error(status.error().message);
+}
+
+/// The record in `path` if it holds a T; a missing or unreadable file counts as none.
+template <class T>
+std::optional<T> Read(const std::string& path) {
+  std::error_code ec;
+  if (!fs::exists(path, ec)) return std::nullopt;
+  auto record = save::ReadFile(path);
+  if (!record) {
+    Log::Error(record.error().message + " (treated as no save)");
+    return std::nullopt;
+  }
+  if (const T* value = std::get_if<T>(&*record)) return *value;
+  Log::Error(path + ": holds another kind of record (treated as no save)");
+  return std::nullopt;
+}
+}  // namespace
+
+void GamePersistenceSystem::SaveGame(const GameData& gameData) {
+  CheckCurrentSlot();
+  const std::string folder = SlotFolder();
+  if (folder.empty()) return;
+  const std::string path = folder + "/game.data";
+  Log::Info(path);
+  Write(path, gameData);
+}
+
+std::optional<GameData> GamePersistenceSystem::LoadGame() {
+  const std::string folder = SlotFolder();
+  if (folder.empty()) return std::nullopt;
+  const std::string path = folder + "/game.data";
+  Log::Info(path);
+  return Read<GameData>(path);
+}
+
+std::optional<GameData> GamePersistenceSystem::LoadGameAndUpdatePlayerPosition() {
+  auto data = LoadGame();
+  if (data) updatePlayerPosition = true;
+  return data;
+}
+
+void GamePersistenceSystem::DeleteGame() {
+  const std::string folder = SlotFolder();
+  if (folder.empty()) return;
+  Log::Info(folder);
+  CheckCurrentSlot();
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(folder, ec)) {
+    if (entry.is_regular_file()) fs::remove(entry.path(), ec);
+  }
+}
+
+void GamePersistenceSystem::SaveFinalBossState(const FinalBossStateData& data) {
+  CheckCurrentSlot();
+  const std::string folder = SlotFolder();
+  if (folder.empty()) return;
+  const std::string path = BossFile(folder, data.finalBossId);
+  Log::Info(path);
+  Write(path, data);
+}
+
+std::optional<FinalBossStateData> GamePersistenceSystem::LoadFinalBossState(FinalBossId finalBossId) {
+  CheckCurrentSlot();
+  const std::string folder = SlotFolder();
+  if (folder.empty()) return std::nullopt;
+  const std::string path = BossFile(folder, finalBossId);
+  Log::Info(path);
+  return Read<FinalBossStateData>(path);
+}
+
+Sequence GamePersistenceSystem::UpdateGuyPosition() {
+  co_await Wait(0.1);
+  const auto data = LoadGame();
+  GuyController* guy = GuyController::instance();
+  if (guy && data && data->playerLastPosition) {
+    const VectorSerializable3& p = *data->playerLastPosition;
+    guy->transform().SetPosition({p.x, p.y, p.z});
+  }
+}
+
+void GamePersistenceSystem::OnLoadNewLevel() {
+  if (!updatePlayerPosition) return;
+  StartSequence(UpdateGuyPosition());
+  updatePlayerPosition = false;
+}
+
+void GamePersistenceSystem::Fields(FieldVisitor& v) {
+  v("slot", slot);
+  v("updatePlayerPosition", updatePlayerPosition);
+}

@@ -1,0 +1,42 @@
+#pragma once
+#include <optional>
+#include <string>
+
+#include "engine/core/Component.h"
+#include "game/ISceneStateReporter.h"
+#include "nrbf/SaveRecords.h"
+
+/// Keeps the player's progress and the bosses' fates in a slot folder under the data folder.
+class GamePersistenceSystem : public engine::Component, public ISceneStateReporter {
+  RIFFRUN_COMPONENT(GamePersistenceSystem)
+ public:
+  /// The slot folder's name; one that would leave the data folder is refused.
+  std::string slot = "slot0";
+  /// The next level load moves the Guy to the stored position.
+  bool updatePlayerPosition = false;
+
+  static GamePersistenceSystem* instance();
+
+  /// Creates the slot folder when it is missing.
+  void CheckCurrentSlot();
+  void SaveGame(const GameData& gameData);
+  std::optional<GameData> LoadGame();
+  std::optional<GameData> LoadGameAndUpdatePlayerPosition();
+  /// Deletes every file directly inside the slot folder.
+  void DeleteGame();
+  void SaveFinalBossState(const FinalBossStateData& finalBossStateData);
+  std::optional<FinalBossStateData> LoadFinalBossState(FinalBossId finalBossId);
+  engine::Sequence UpdateGuyPosition();
+
+  void OnStartLoadNewLevel() override {}
+  void OnLoadNewLevel() override;
+
+  void OnCreate() override;
+  void Fields(engine::FieldVisitor& v) override;
+
+  /// The slot folder, or empty (with the error logged) when `slot` is not a plain folder name.
+  std::string SlotFolder() const;
+
+ private:
+  static engine::Ref<GamePersistenceSystem> instance_;
+};

@@ -1,0 +1,95 @@
+#include "game/SceneHelper.h"
+
+#include <filesystem>
+
+#include "engine/core/Log.h"
+#include "engine/core/Methods.h"
+#include "engine/core/World.h"
+#include "game/GameIds.h"
+#include "game/ISceneStateReporter.h"
+#include "game/ServiceAccess.h"
+#include "player/GuyController.h"
+#include "ui/LevelUI.h"
+#include "ui/LoadingScreen.h"
+
+using namespace engine;
+
+RIFFRUN_REGISTER_COMPONENT(SceneHelper);
+RIFFRUN_METHOD(SceneHelper, ReloadScene);
+// Bound by name, so scenes can send a button to a scene ("arg": "Level3").
+static const MethodRegistrar<SceneHelper> loadSceneByName(
+    "LoadScene", static_cast<void (SceneHelper::*)(std::string)>(&SceneHelper::LoadScene));
+
+Ref<SceneHelper> SceneHelper::instance_;
+
+SceneHelper* SceneHelper::instance() { return service::Registered(instance_, "Scenes/SceneHelper"); }
+
+void SceneHelper::OnCreate() {
+  const auto& scenes = world().buildList();
+  const std::string last = scenes.empty() ? "" : std::filesystem::path(scenes.back()).stem().string();
+  lastSceneId = ParseSceneId(last);
+}
+
+SceneId SceneHelper::GetCurrentSceneId() const { return ParseSceneId(world().activeScene()); }
+
+void SceneHelper::LoadScene(SceneId sceneId) {
+  if (!loadingScene) StartSequence(_LoadScene(sceneId));
+}
+
+void SceneHelper::LoadScene(std::string sceneName) { LoadScene(ParseSceneId(sceneName)); }
+
+void SceneHelper::ReloadScene() { StartSequence(_LoadScene(GetCurrentSceneId())); }
+
+void SceneHelper::ReportOnStartLoadNewLevel() {
+  world().Broadcast<ISceneStateReporter>([](ISceneStateReporter& r) { r.OnStartLoadNewLevel(); });
+}
+
+void SceneHelper::ReportOnNewLevelLoaded() {
+  world().Broadcast<ISceneStateReporter>([](ISceneStateReporter& r) { r.OnLoadNewLevel(); });
+}
+
+namespace {
+/// Waits until the asynchronous load reports done, testing at once and then once per frame.
+Sequence UntilLoaded(std::shared_ptr<SceneLoad> load) {
+  while (!load->isDone) co_await NextFrame();
+}
+
+/// Runs one of the loading screen's sequences on the screen itself, to be waited for.
+template <class Step>
+SequenceHandle OnLoadingScreen(Step step) {
+  LoadingScreen* screen = LoadingScreen::instance();
+  if (!screen) return {};
+  return screen->StartSequence(step(*screen));
+}
+}  // namespace
+
+Sequence SceneHelper::_LoadScene(SceneId sceneId) {
+  Log::Info("_LoadScene " + EnumName(sceneId));
+  loadingScene = true;
+  const SceneId current = GetCurrentSceneId();
+  if (current == lastSceneId && static_cast<int>(sceneId) > static_cast<int>(current)) {
+    co_await OnLoadingScreen([](LoadingScreen& s) { return s.ShowScreen(true); });
+    co_await Wait(0.4);
+    co_await UntilLoaded(world().LoadSceneAsync("MainScreen"));
+    if (GuyController* guy = GuyController::instance()) world().Destroy(guy->entity());
+    co_await OnLoadingScreen([](LoadingScreen& s) { return s.HideScreen(); });
+    loadingScene = false;
+    co_return;
+  }
+  co_await OnLoadingScreen([](LoadingScreen& s) { return s.ShowScreen(false); });
+  co_await Wait(0.4);
+  ReportOnStartLoadNewLevel();
+  co_await Wait(0.4);
+  co_await UntilLoaded(world().LoadSceneAsync(EnumName(sceneId)));
+  ReportOnNewLevelLoaded();
+  if (EnumName(GetCurrentSceneId()).find("Level") != std::string::npos) {
+    if (LevelUI* title = LevelUI::instance()) title->ShowLevelName();
+  }
+  co_await OnLoadingScreen([](LoadingScreen& s) { return s.HideScreen(); });
+  loadingScene = false;
+}
+
+void SceneHelper::Fields(FieldVisitor& v) {
+  v("lastSceneId", lastSceneId);
+  v("loadingScene", loadingScene);
+}

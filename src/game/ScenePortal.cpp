@@ -1,0 +1,49 @@
+#include "game/ScenePortal.h"
+
+#include "engine/core/Methods.h"
+#include "engine/core/World.h"
+#include "game/GameIds.h"
+#include "game/GameManager.h"
+#include "game/GamePersistenceSystem.h"
+#include "game/SavedProgress.h"
+#include "game/SceneHelper.h"
+
+using namespace engine;
+
+RIFFRUN_REGISTER_COMPONENT(ScenePortal);
+RIFFRUN_METHOD(ScenePortal, Activate);
+RIFFRUN_METHOD(ScenePortal, Desactivate);
+
+Vec2 ScenePortal::GetSpawnPosition() const {
+  const Entity* spawn = spawnPosition.get();
+  return spawn ? Vec2(spawn->transform().position()) : Vec2(transform().position());
+}
+
+SceneId ScenePortal::GetSceneToLoad() {
+  const int n = static_cast<int>(SceneHelper::instance()->GetCurrentSceneId());
+  std::string name;
+  if (portalType == PortalType::ReturnPortal) name = "Level" + std::to_string(n - 1);
+  if (portalType == PortalType::NextLevelPortal) name = "Level" + std::to_string(n + 1);
+  sceneToLoad = ParseSceneId(name);
+  return sceneToLoad;
+}
+
+void ScenePortal::StartLoadLevel() {
+  const SceneId target = GetSceneToLoad();
+  GameData record = NewRecordKeepingPurchases();
+  record.currentScene = target;
+  record.deaths = GameManager::instance()->deaths;
+  GamePersistenceSystem::instance()->SaveGame(record);
+  SceneHelper::instance()->LoadScene(target);
+}
+
+void ScenePortal::OnTriggerBegin(Entity& other) {
+  if (other.CompareTag("Player") && active && GameManager::instance()->InGameState()) StartLoadLevel();
+}
+
+void ScenePortal::Fields(FieldVisitor& v) {
+  v("active", active);
+  v("portalType", portalType);
+  v("spawnPosition", spawnPosition);
+  v("sceneToLoad", sceneToLoad);
+}

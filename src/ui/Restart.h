@@ -1,0 +1,13 @@
+#pragma once
+#include <optional>
+
+#include "nrbf/SaveRecords.h"
+
+/// The restart after a game over, shared by the game-over screen and the level screen: reads the
+/// save (or starts Level1 at (-15, 0)), restores the music pitch, resumes play and loads the
+/// saved level, or the current one when the manager restarts in the same scene. Returns the
+/// record it acted on.
+GameData RestartFromSave();
+
+/// The game-over entry of a screen: music slowed down, one more death counted.
+void EnterGameOver();
