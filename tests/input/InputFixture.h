@@ -4,6 +4,7 @@
 #include <SDL2/SDL_events.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -84,10 +85,14 @@ class InputTest : public WorldTest {
   engine::InputSystem& input;
 
  private:
-  std::filesystem::path scratch_ =
-      std::filesystem::temp_directory_path() /
-      ("riffrun_input_" + std::to_string(getpid()) + "_" +
-       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+  static std::filesystem::path ScratchFolder() {
+    // Parameterised test names hold a '/', which must not become a subfolder.
+    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::replace(name.begin(), name.end(), '/', '_');
+    return std::filesystem::temp_directory_path() /
+           ("riffrun_input_" + std::to_string(getpid()) + "_" + name);
+  }
+  std::filesystem::path scratch_ = ScratchFolder();
 };
 
 class LiveInputTest : public InputTest {
