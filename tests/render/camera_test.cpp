@@ -67,8 +67,11 @@ TEST_F(Cameras, SortingLayerThenOrderThenCreation) {
   SpriteRenderer& red = AddSprite("red");
   SpriteRenderer& green = AddSprite("green");
   SpriteRenderer& blue = AddSprite("blue");
+  // Unknown layers are warned about once a run; a fresh name keeps repeated runs honest.
+  static int run = 0;
+  const std::string nonsense = "Nonsense" + std::to_string(++run);
   struct Case {
-    const char* red;
+    std::string red;
     int greenOrder;
     const char* blueLayer;
     Rgb top;
@@ -78,19 +81,19 @@ TEST_F(Cameras, SortingLayerThenOrderThenCreation) {
       {"Background", 5, "Default", kBlue},    // equal layer and order: the later one on top
       {"Background", 6, "Default", kGreen},
       {"Background", 6, "UI", kBlue},
-      {"Nonsense", -1, "Background", kRed},  // unknown layers draw as Default
+      {nonsense, -1, "Background", kRed},  // unknown layers draw as Default
   };
   green.sortingOrder = 5;
   blue.sortingOrder = 5;
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.red) + " " + c.blueLayer);
+    SCOPED_TRACE(c.red + " " + c.blueLayer);
     red.sortingLayer = c.red;
     green.sortingOrder = c.greenOrder;
     blue.sortingLayer = c.blueLayer;
     world.Render();
     EXPECT_TRUE(Near(Pixel(64, 64), c.top));
   }
-  EXPECT_TRUE(Logged("unknown sorting layer 'Nonsense'"));
+  EXPECT_TRUE(Logged("unknown sorting layer '" + nonsense + "'"));
 }
 
 TEST_F(Cameras, ConversionsBetweenScreenViewportAndWorld) {

@@ -155,13 +155,16 @@ TEST_F(Canvases, LongTextWrapsWithinTheRect) {
 TEST_F(Canvases, AMissingFontIsReportedOnceAndTheDefaultDraws) {
   Entity& canvas = AddCanvas();
   Text& text = AddElement("Label", canvas, {0, 0}, {128, 128}).AddComponent<Text>();
+  // Reported once a run; a fresh name keeps repeated runs honest.
+  static int run = 0;
+  const std::string missing = "Nope" + std::to_string(++run) + ".ttf";
   text.text = "Hi";
-  text.font = "fonts/Nope.ttf";
+  text.font = "fonts/" + missing;
   world.Render();
   text.text = "Hello";
   world.Render();
-  const auto reports = std::count_if(log.begin(), log.end(), [](const std::string& l) {
-    return l.find("Nope.ttf not found, using the default font") != std::string::npos;
+  const auto reports = std::count_if(log.begin(), log.end(), [&](const std::string& l) {
+    return l.find(missing + " not found, using the default font") != std::string::npos;
   });
   EXPECT_EQ(reports, 1);
   EXPECT_GE(InkColumns(0, 40).first, 0);
