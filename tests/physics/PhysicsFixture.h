@@ -45,8 +45,9 @@ class PhysicsTest : public WorldTest {
   engine::PhysicsSystem& physics = world.AddSystem<engine::PhysicsSystem>(world);
 
   /// A box entity at `position`; with a body of `type` unless it is to stay a static collider.
-  engine::Entity& Box(const std::string& name, engine::Vec2 position, engine::Vec2 size,
-                      std::optional<engine::RigidbodyType2D> type = engine::RigidbodyType2D::Dynamic) {
+  engine::Entity& Box(
+      const std::string& name, engine::Vec2 position, engine::Vec2 size,
+      std::optional<engine::RigidbodyType2D> type = engine::RigidbodyType2D::Dynamic) {
     engine::Entity& e = world.CreateEntity(name);
     e.transform().SetLocalPosition({position, 0});
     if (type) e.AddComponent<engine::Rigidbody2D>().bodyType = *type;
@@ -60,5 +61,7 @@ class PhysicsTest : public WorldTest {
     const engine::Vec3 p = e.transform().position();
     return {p.x, p.y};
   }
-  static engine::Rigidbody2D& Body(engine::Entity& e) { return *e.GetComponent<engine::Rigidbody2D>(); }
+  static engine::Rigidbody2D& Body(engine::Entity& e) {
+    return *e.GetComponent<engine::Rigidbody2D>();
+  }
 };

@@ -31,7 +31,8 @@ TEST_F(PhysicsTest, GravityScaleAndWorldGravityApply) {
 TEST_F(PhysicsTest, StackComesToRestOnTheGround) {
   Ground();
   std::vector<Entity*> stack;
-  for (int i = 0; i < 4; ++i) stack.push_back(&Box("Box" + std::to_string(i), {0, 0.5f + i * 1.05f}, {1, 1}));
+  for (int i = 0; i < 4; ++i)
+    stack.push_back(&Box("Box" + std::to_string(i), {0, 0.5f + i * 1.05f}, {1, 1}));
   StepSeconds(4.0);
   for (int i = 0; i < 4; ++i) {
     SCOPED_TRACE(i);

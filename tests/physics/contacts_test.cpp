@@ -108,7 +108,8 @@ TEST_F(PhysicsTest, ChangingBodyTypeReportsNoSpuriousEndAndBegin) {
   Body(crate).bodyType = RigidbodyType2D::Dynamic;
   StepSeconds(0.5);
   // Kinematic against static makes no contact, so the one change that shows is real.
-  EXPECT_EQ(crateLog.events, (Events{"collision+:Ground", "collision-:Ground", "collision+:Ground"}));
+  EXPECT_EQ(crateLog.events,
+            (Events{"collision+:Ground", "collision-:Ground", "collision+:Ground"}));
 }
 
 // ---- Layers ------------------------------------------------------------------------------------

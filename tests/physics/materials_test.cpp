@@ -10,7 +10,9 @@ namespace {
 /// Points the assets folder at this suite's fixtures for the test's lifetime.
 class FixtureAssets : public PhysicsTest {
  protected:
-  FixtureAssets() : saved_(Assets::Root()) { Assets::SetRoot(std::string(RIFFRUN_TEST_DIR) + "/physics/fixtures"); }
+  FixtureAssets() : saved_(Assets::Root()) {
+    Assets::SetRoot(std::string(RIFFRUN_TEST_DIR) + "/physics/fixtures");
+  }
   ~FixtureAssets() override { Assets::SetRoot(saved_); }
 
   Collider2D& WithMaterial(Entity& e, const std::string& path) {
@@ -77,8 +79,9 @@ TEST_F(FixtureAssets, BrokenOrMissingMaterialIsReportedAndTheDefaultUsed) {
     const char* path;
     const char* message;
   };
-  for (const Case& c : {Case{"physics/Broken.json", "Broken.json: field 'friction' must be a number >= 0"},
-                        Case{"physics/Missing.json", "Missing.json: file not found"}}) {
+  for (const Case& c :
+       {Case{"physics/Broken.json", "Broken.json: field 'friction' must be a number >= 0"},
+        Case{"physics/Missing.json", "Missing.json: file not found"}}) {
     SCOPED_TRACE(c.path);
     Asset<PhysicsMaterial2D> material;
     const auto error = material.Assign(c.path);

@@ -44,12 +44,15 @@ TEST_P(ColliderBounds, FollowTheEntitysScaleFacingAndOffset) {
 
 INSTANTIATE_TEST_SUITE_P(
     Poses, ColliderBounds,
-    ::testing::Values(BoundsCase{"Plain", {0, 0, 0}, {1, 1, 1}, {0.5f, 0}, {10.5f, 0}, {1, 2}},
-                      BoundsCase{"FacingLeft", {0, 180, 0}, {1, 1, 1}, {0.5f, 0}, {9.5f, 0}, {1, 2}},
-                      BoundsCase{"Scaled", {0, 0, 0}, {2, 0.5f, 1}, {0.5f, 1}, {11, 0.5f}, {2, 1}},
-                      BoundsCase{"Turned", {0, 0, 90}, {1, 1, 1}, {1, 0}, {10, 1}, {2, 1}},
-                      BoundsCase{"TurnedFacingLeft", {0, 180, 90}, {1, 1, 1}, {1, 0}, {10, 1}, {2, 1}}),
-    [](const ::testing::TestParamInfo<BoundsCase>& param) { return std::string(param.param.name); });
+    ::testing::Values(
+        BoundsCase{"Plain", {0, 0, 0}, {1, 1, 1}, {0.5f, 0}, {10.5f, 0}, {1, 2}},
+        BoundsCase{"FacingLeft", {0, 180, 0}, {1, 1, 1}, {0.5f, 0}, {9.5f, 0}, {1, 2}},
+        BoundsCase{"Scaled", {0, 0, 0}, {2, 0.5f, 1}, {0.5f, 1}, {11, 0.5f}, {2, 1}},
+        BoundsCase{"Turned", {0, 0, 90}, {1, 1, 1}, {1, 0}, {10, 1}, {2, 1}},
+        BoundsCase{"TurnedFacingLeft", {0, 180, 90}, {1, 1, 1}, {1, 0}, {10, 1}, {2, 1}}),
+    [](const ::testing::TestParamInfo<BoundsCase>& param) {
+      return std::string(param.param.name);
+    });
 
 TEST_F(PhysicsTest, TurningAroundMirrorsAnOffsetColliderAtTheNextStep) {
   physics.SetGravity({0, 0});
@@ -110,10 +113,11 @@ TEST_F(PhysicsTest, BadShapeFieldsAreReportedAndBuildNothing) {
   Entity& point = world.CreateEntity("Point");
   point.AddComponent<EdgeCollider2D>().points = {{1, 1}};
   Step();
-  for (const Case& c : {Case{"Flat", "BoxCollider2D on 'Flat': field 'size' must be positive"},
-                        Case{"Dot", "CircleCollider2D on 'Dot': field 'radius' must be positive"},
-                        Case{"Line", "PolygonCollider2D on 'Line': field 'points' must outline an area"},
-                        Case{"Point", "EdgeCollider2D on 'Point': field 'points' needs at least 2"}}) {
+  for (const Case& c :
+       {Case{"Flat", "BoxCollider2D on 'Flat': field 'size' must be positive"},
+        Case{"Dot", "CircleCollider2D on 'Dot': field 'radius' must be positive"},
+        Case{"Line", "PolygonCollider2D on 'Line': field 'points' must outline an area"},
+        Case{"Point", "EdgeCollider2D on 'Point': field 'points' needs at least 2"}}) {
     SCOPED_TRACE(c.entity);
     EXPECT_TRUE(Logged(c.message));
   }

@@ -1,7 +1,8 @@
+#include "engine/render/Tilemap.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/core/Assets.h"
-#include "engine/render/Tilemap.h"
 #include "physics/PhysicsFixture.h"
 
 using namespace engine;
@@ -19,7 +20,7 @@ float Area(const std::vector<Vec2>& loop) {
 
 struct OutlineCase {
   const char* name;
-  std::vector<std::vector<int>> rows;  // top row first
+  std::vector<std::vector<int>> rows;                // top row first
   std::vector<std::pair<std::size_t, float>> loops;  // corners and signed area of each
 };
 
@@ -40,13 +41,14 @@ TEST_P(Outlines, MergeCellsIntoLoops) {
 
 INSTANTIATE_TEST_SUITE_P(
     Maps, Outlines,
-    ::testing::Values(
-        OutlineCase{"Row", {{0, 1, 2, 3, 4}}, {{4, 5}}},
-        OutlineCase{"Step", {{-1, 0}, {0, 0}}, {{6, 3}}},
-        OutlineCase{"Diagonal", {{-1, 0}, {0, -1}}, {{4, 1}, {4, 1}}},
-        OutlineCase{"Ring", {{0, 0, 0}, {0, -1, 0}, {0, 0, 0}}, {{4, 9}, {4, -1}}},
-        OutlineCase{"Empty", {{-1, -1}}, {}}),
-    [](const ::testing::TestParamInfo<OutlineCase>& param) { return std::string(param.param.name); });
+    ::testing::Values(OutlineCase{"Row", {{0, 1, 2, 3, 4}}, {{4, 5}}},
+                      OutlineCase{"Step", {{-1, 0}, {0, 0}}, {{6, 3}}},
+                      OutlineCase{"Diagonal", {{-1, 0}, {0, -1}}, {{4, 1}, {4, 1}}},
+                      OutlineCase{"Ring", {{0, 0, 0}, {0, -1, 0}, {0, 0, 0}}, {{4, 9}, {4, -1}}},
+                      OutlineCase{"Empty", {{-1, -1}}, {}}),
+    [](const ::testing::TestParamInfo<OutlineCase>& param) {
+      return std::string(param.param.name);
+    });
 
 TEST_F(PhysicsTest, BoxSlidesAlongARowOfTilesWithoutSnagging) {
   const std::string saved = Assets::Root();
@@ -90,7 +92,7 @@ TEST_F(PhysicsTest, TilemapColliderFollowsCellSizeAndReportsAMissingMap) {
   EXPECT_NEAR(b.min.y, 2.99f, 1e-4f);
   EXPECT_NEAR(b.max.x, 3.51f, 1e-4f);
   EXPECT_NEAR(b.max.y, 4.01f, 1e-4f);
-  EXPECT_EQ(Physics2D::OverlapPoint({2.25f, 3.25f}), &floor);   // deep inside solid cells
+  EXPECT_EQ(Physics2D::OverlapPoint({2.25f, 3.25f}), &floor);  // deep inside solid cells
   EXPECT_EQ(Physics2D::OverlapCircle({3.25f, 3.25f}, 0.1f), &floor);
   EXPECT_EQ(Physics2D::OverlapPoint({2.75f, 3.75f}), nullptr);  // the empty cell
 

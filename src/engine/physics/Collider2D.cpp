@@ -167,8 +167,8 @@ void BoxCollider2D::Fields(FieldVisitor& v) {
 
 void BoxCollider2D::BuildShapes(const ShapeFrame& frame, const ShapeSink& sink) const {
   const Vec2 h = size * 0.5f;
-  const std::vector<Vec2> corners = Transformed({{-h.x, -h.y}, {h.x, -h.y}, {h.x, h.y}, {-h.x, h.y}},
-                                                offset, frame, true);
+  const std::vector<Vec2> corners =
+      Transformed({{-h.x, -h.y}, {h.x, -h.y}, {h.x, h.y}, {-h.x, h.y}}, offset, frame, true);
   if (!(size.x > 0 && size.y > 0) || corners.size() < 4 ||
       std::abs(SignedArea(corners)) < b2_linearSlop * b2_linearSlop) {
     Problem("field 'size' must be positive in both axes (and so must the entity's scale)");
@@ -203,7 +203,8 @@ void CircleCollider2D::BuildShapes(const ShapeFrame& frame, const ShapeSink& sin
 
 void CircleCollider2D::ShapeKey(const ShapeFrame& frame, std::vector<float>& key) const {
   const Vec2 c = frame.Apply(offset);
-  key.insert(key.end(), {c.x, c.y, radius * std::max(glm::length(frame.col0), glm::length(frame.col1))});
+  key.insert(key.end(),
+             {c.x, c.y, radius * std::max(glm::length(frame.col0), glm::length(frame.col1))});
 }
 
 void PolygonCollider2D::Fields(FieldVisitor& v) {

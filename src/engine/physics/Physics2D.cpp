@@ -77,7 +77,8 @@ void Physics2D::IgnoreCollision(Collider2D& a, Collider2D& b, bool ignore) {
 }
 
 void Physics2D::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
-  if (World::HasCurrent()) PhysicsSystem::Of(World::Current()).IgnoreLayerCollision(layerA, layerB, ignore);
+  if (World::HasCurrent())
+    PhysicsSystem::Of(World::Current()).IgnoreLayerCollision(layerA, layerB, ignore);
 }
 
 Vec2 Physics2D::gravity() {

@@ -16,8 +16,8 @@ std::map<std::string, std::shared_ptr<PhysicsMaterial2D>>& Cache() {
   return cache;
 }
 
-bool ReadNonNegative(const nlohmann::json& j, const char* field, float& out, const std::string& file,
-                     std::string& error) {
+bool ReadNonNegative(const nlohmann::json& j, const char* field, float& out,
+                     const std::string& file, std::string& error) {
   if (!j.contains(field)) return true;
   const auto& v = j[field];
   if (!v.is_number() || v.get<float>() < 0) {

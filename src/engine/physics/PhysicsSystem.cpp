@@ -22,9 +22,12 @@ Vec2 V2(b2Vec2 v) { return {v.x, v.y}; }
 
 b2BodyType B2Type(RigidbodyType2D type) {
   switch (type) {
-    case RigidbodyType2D::Kinematic: return b2_kinematicBody;
-    case RigidbodyType2D::Static: return b2_staticBody;
-    case RigidbodyType2D::Dynamic: break;
+    case RigidbodyType2D::Kinematic:
+      return b2_kinematicBody;
+    case RigidbodyType2D::Static:
+      return b2_staticBody;
+    case RigidbodyType2D::Dynamic:
+      break;
   }
   return b2_dynamicBody;
 }
@@ -477,7 +480,8 @@ void PhysicsSystem::BuildJoint(Joint2D& j) {
       j.connectedAnchor = worldAnchor;
     }
   }
-  const Vec2 worldConnected = other ? WorldPoint(other->entity(), j.connectedAnchor) : j.connectedAnchor;
+  const Vec2 worldConnected =
+      other ? WorldPoint(other->entity(), j.connectedAnchor) : j.connectedAnchor;
   j.joint_ = j.Create(*world_, *a, *b, worldAnchor, worldConnected);
   j.joint_->GetUserData().pointer = reinterpret_cast<std::uintptr_t>(&j);
   j.builtWith_ = j.connectedBody;
@@ -552,16 +556,18 @@ void PhysicsSystem::PushPoses(float dt) {
       if (rb->bodyType == RigidbodyType2D::Dynamic) b.SetAwake(true);
     }
     if (rb->bodyType == RigidbodyType2D::Kinematic) {
-      const b2Vec2 linear = rb->movePosition_ ? (1 / dt) * (B2(*rb->movePosition_) - b.GetPosition())
-                                              : b2Vec2_zero;
+      const b2Vec2 linear =
+          rb->movePosition_ ? (1 / dt) * (B2(*rb->movePosition_) - b.GetPosition()) : b2Vec2_zero;
       const float angular =
           rb->moveRotation_
               ? glm::radians(DeltaAngle(glm::degrees(b.GetAngle()), *rb->moveRotation_)) / dt
               : 0.0f;
       if (rb->movePosition_ || rb->moveRotation_) {
-        Lend(b, linear - b.GetLinearVelocity(), rb->moveRotation_ ? angular - b.GetAngularVelocity() : 0);
+        Lend(b, linear - b.GetLinearVelocity(),
+             rb->moveRotation_ ? angular - b.GetAngularVelocity() : 0);
       }
-    } else if (rb->bodyType == RigidbodyType2D::Dynamic && (rb->movePosition_ || rb->moveRotation_)) {
+    } else if (rb->bodyType == RigidbodyType2D::Dynamic &&
+               (rb->movePosition_ || rb->moveRotation_)) {
       b.SetTransform(rb->movePosition_ ? B2(*rb->movePosition_) : b.GetPosition(),
                      rb->moveRotation_ ? glm::radians(*rb->moveRotation_) : b.GetAngle());
       b.SetAwake(true);
@@ -660,9 +666,9 @@ void PhysicsSystem::ContactChanged(b2Contact& contact, bool begin) {
   if (!ca || !cb) return;
   const bool swap = ca->GetInstanceID() > cb->GetInstanceID();
   const PairKey key = KeyOf(*ca, *cb);
-  auto [it, inserted] = pairs_.try_emplace(key);
-  Pair& p = it->second;
-  if (inserted) {
+  Pair& p = pairs_[key];
+  // Taken afresh at each first touch: a collider may have moved to another body meanwhile.
+  if (begin && p.touching == 0 && !p.reported) {
     Collider2D* sides[2] = {swap ? cb : ca, swap ? ca : cb};
     for (int s = 0; s < 2; ++s) {
       Collider2D& c = *sides[s];
@@ -742,9 +748,15 @@ void PhysicsSystem::Deliver(const Pair& pair, bool begin) {
       for (Component* c : components) {
         if (!c->enabled() || c->isDestroying()) continue;
         if (pair.trigger) {
-          if (begin) c->OnTriggerBegin(*other); else c->OnTriggerEnd(*other);
+          if (begin)
+            c->OnTriggerBegin(*other);
+          else
+            c->OnTriggerEnd(*other);
         } else {
-          if (begin) c->OnCollisionBegin(collision); else c->OnCollisionEnd(collision);
+          if (begin)
+            c->OnCollisionBegin(collision);
+          else
+            c->OnCollisionEnd(collision);
         }
       }
     }
@@ -788,8 +800,8 @@ std::vector<Collider2D*> Finish(std::vector<Collider2D*> found, bool firstOnly) 
   });
   std::vector<Collider2D*> out;
   for (Collider2D* c : found) {
-    const bool seen = std::any_of(out.begin(), out.end(),
-                                  [c](const Collider2D* o) { return &o->entity() == &c->entity(); });
+    const bool seen = std::any_of(
+        out.begin(), out.end(), [c](const Collider2D* o) { return &o->entity() == &c->entity(); });
     if (!seen) out.push_back(c);
     if (firstOnly && !out.empty()) break;
   }
@@ -858,7 +870,8 @@ std::vector<Collider2D*> PhysicsSystem::OverlapPoint(Vec2 point, LayerMask mask,
   b2AABB box;
   box.lowerBound = p - b2Vec2(b2_linearSlop, b2_linearSlop);
   box.upperBound = p + b2Vec2(b2_linearSlop, b2_linearSlop);
-  auto found = Query(*world_, box, mask, includeTriggers, [p](b2Fixture& f) { return f.TestPoint(p); });
+  auto found =
+      Query(*world_, box, mask, includeTriggers, [p](b2Fixture& f) { return f.TestPoint(p); });
   AddEnclosing(point, mask, includeTriggers, found);
   return Finish(std::move(found), firstOnly);
 }

@@ -106,7 +106,7 @@ class PhysicsSystem final : public System {
     bool queued = false;
     bool trigger = false;
     Vec2 point{0, 0};
-    Vec2 normal{0, 0};  // from side 0 towards side 1
+    Vec2 normal{0, 0};            // from side 0 towards side 1
     Vec2 relativeVelocity{0, 0};  // side 0 minus side 1
   };
   using PairKey = std::pair<int, int>;

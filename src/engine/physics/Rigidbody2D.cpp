@@ -53,7 +53,8 @@ void Rigidbody2D::SetAngularVelocity(float degreesPerSecond) {
 }
 
 void Rigidbody2D::AddForce(Vec2 force, ForceMode2D mode) {
-  if (b2Body* b = Body()) AddForceAtPosition(force, {b->GetWorldCenter().x, b->GetWorldCenter().y}, mode);
+  if (b2Body* b = Body())
+    AddForceAtPosition(force, {b->GetWorldCenter().x, b->GetWorldCenter().y}, mode);
 }
 
 void Rigidbody2D::AddForceAtPosition(Vec2 force, Vec2 worldPoint, ForceMode2D mode) {
@@ -109,7 +110,7 @@ bool Rigidbody2D::IsTouchingLayers(LayerMask mask) const {
     if (!e->contact->IsTouching()) continue;
     // The other fixture of the contact is the one not on this body.
     const b2Fixture* f = e->contact->GetFixtureA()->GetBody() == b ? e->contact->GetFixtureB()
-                                                                    : e->contact->GetFixtureA();
+                                                                   : e->contact->GetFixtureA();
     const Collider2D* c = ColliderOf(f);
     if (c && mask.Contains(c->entity().layer())) return true;
   }

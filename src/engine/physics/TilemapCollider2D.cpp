@@ -49,7 +49,8 @@ std::vector<std::vector<Vec2>> TileOutlines(const Tilemap& map) {
       // Where two cells touch only at a corner, turning left keeps each one's outline apart.
       int next = -1;
       for (int candidate : leaving[static_cast<std::size_t>(e.to)]) {
-        if (used[static_cast<std::size_t>(candidate)] && candidate != static_cast<int>(start)) continue;
+        if (used[static_cast<std::size_t>(candidate)] && candidate != static_cast<int>(start))
+          continue;
         const Edge c = edges[static_cast<std::size_t>(candidate)];
         const Vec2 d = point(c.to) - point(c.from);
         if (next < 0 || dir.x * d.y - dir.y * d.x > 0) next = candidate;
