@@ -27,8 +27,17 @@ void ReportOnce(const std::string& key, const std::string& message) {
 }
 
 /// Opened fonts by file, size and style; kept for the run (a game uses a handful).
+struct OpenFonts {
+  std::map<std::tuple<std::string, int, int>, TTF_Font*> fonts;
+  ~OpenFonts() {
+    for (auto& entry : fonts) TTF_CloseFont(entry.second);
+    if (TTF_WasInit()) TTF_Quit();
+  }
+};
+
 TTF_Font* OpenFont(const std::string& file, int pixelSize, int style) {
-  static std::map<std::tuple<std::string, int, int>, TTF_Font*> fonts;
+  static OpenFonts open;
+  auto& fonts = open.fonts;
   const auto key = std::make_tuple(file, pixelSize, style);
   if (auto it = fonts.find(key); it != fonts.end()) return it->second;
   if (!TTF_WasInit() && TTF_Init() != 0) {
