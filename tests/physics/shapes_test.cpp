@@ -112,7 +112,8 @@ TEST_F(PhysicsTest, BadShapeFieldsAreReportedAndBuildNothing) {
   line.AddComponent<PolygonCollider2D>().points = {{0, 0}, {1, 1}, {2, 2}};
   Entity& point = world.CreateEntity("Point");
   point.AddComponent<EdgeCollider2D>().points = {{1, 1}};
-  Step();
+  Step(5);
+  EXPECT_EQ(log.size(), 4u);  // once each, not once a step
   for (const Case& c :
        {Case{"Flat", "BoxCollider2D on 'Flat': field 'size' must be positive"},
         Case{"Dot", "CircleCollider2D on 'Dot': field 'radius' must be positive"},
