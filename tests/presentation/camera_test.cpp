@@ -111,7 +111,10 @@ TEST_P(Letterbox, KeepsFourThreeWithBands) {
 INSTANTIATE_TEST_SUITE_P(Screens, Letterbox,
                          ::testing::Values(LetterboxCase{1024, 768, {0, 0, 1, 1}, false},
                                            LetterboxCase{1920, 1080, {0.125f, 0, 0.75f, 1}, true},
-                                           LetterboxCase{1080, 1920, {0, 0.2890625f, 1, 0.421875f}, true}));
+                                           LetterboxCase{1080, 1920, {0, 0.2890625f, 1, 0.421875f}, true}),
+                         [](const auto& p) {
+                           return std::to_string(p.param.width) + "x" + std::to_string(p.param.height);
+                         });
 
 TEST_F(ScreenTest, PointerConversionInTheBands) {
   OpenScreen(1920, 1080);

@@ -137,7 +137,10 @@ INSTANTIATE_TEST_SUITE_P(
                       PortalCase{"Level5", PortalType::ReturnPortal, SceneId::Level4},
                       PortalCase{"Level5", PortalType::NextLevelPortal, SceneId::Level6},
                       PortalCase{"Level26", PortalType::NextLevelPortal, SceneId::MainScreen},
-                      PortalCase{"Level28", PortalType::ReturnPortal, SceneId::MainScreen}));
+                      PortalCase{"Level28", PortalType::ReturnPortal, SceneId::MainScreen}),
+    [](const auto& p) {
+      return std::string(p.param.scene) + (p.param.type == PortalType::ReturnPortal ? "Return" : "Next");
+    });
 
 TEST_F(Persistence, PortalSavesTargetDeathsAndKeepsPurchasesButNoPosition) {
   GameData owned;
