@@ -97,7 +97,10 @@ int Application::Run(const std::function<void(World&)>& onStarted) {
     Log::Error(error);
     return 1;
   }
-  state_->display = Display::Open({o.width, o.height, o.headless, o.fullscreen, "Riffrun"}, error);
+  const RendererChoice renderer = o.renderer == "gpu"        ? RendererChoice::Gpu
+                                  : o.renderer == "software" ? RendererChoice::Software
+                                                             : RendererChoice::Auto;
+  state_->display = Display::Open({o.width, o.height, o.headless, o.fullscreen, "Riffrun", renderer}, error);
   if (!state_->display) {
     Log::Error(error);
     return 1;
@@ -124,6 +127,7 @@ int Application::Run(const std::function<void(World&)>& onStarted) {
   Ads::Set(ads);
   auto& render = world.AddSystem<RenderSystem>(world, display);
   auto& ui = world.AddSystem<UiSystem>(world, render);
+  TouchControls::SetScreenSize(display.width(), display.height());
   render.AddOverlay([](SDL_Renderer* r, int w, int h) { TouchControls::Draw(r, w, h); });
   render.AddOverlay([ads](SDL_Renderer* r, int w, int h) { ads->Draw(r, w, h); });
 

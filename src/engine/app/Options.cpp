@@ -30,7 +30,8 @@ const char* UsageText() {
          "  --dump FILE.json         live entities at exit\n"
          "  --log FILE               copy of the engine log\n"
          "  --size WxH               window size (default 1280x720)\n"
-         "  --fullscreen             start in fullscreen\n";
+         "  --fullscreen             start in fullscreen\n"
+         "  --renderer auto|gpu|software  how the window draws (auto: the graphics card if any)\n";
 }
 
 std::optional<std::string> ParseOptions(int argc, char** argv, AppOptions& out) {
@@ -75,6 +76,11 @@ std::optional<std::string> ParseOptions(int argc, char** argv, AppOptions& out) 
       }
       shot.path = v.substr(colon + 1);
       out.screenshots.push_back(shot);
+    } else if (arg == "--renderer") {
+      if (!value(v) || (v != "auto" && v != "gpu" && v != "software")) {
+        return "--renderer takes auto, gpu or software";
+      }
+      out.renderer = v;
     } else if (arg == "--dump") {
       if (!value(v)) return "--dump needs a file";
       out.dump = v;

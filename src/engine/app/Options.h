@@ -28,6 +28,8 @@ struct AppOptions {
   int width = 1280;
   int height = 720;
   bool fullscreen = false;
+  /// "auto", "gpu" or "software".
+  std::string renderer = "auto";
 };
 
 /// Parses argv[1..]; the error names the offending argument.

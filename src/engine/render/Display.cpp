@@ -1,5 +1,7 @@
 #include "engine/render/Display.h"
 
+#include <filesystem>
+
 #include <SDL_image.h>
 
 #include "engine/core/Log.h"
@@ -33,6 +35,21 @@ void Display::DestroyTextures(Cached& cached) {
   }
 }
 
+namespace {
+/// Whether the machine has a graphics card the window system can drive.
+bool HasGraphicsDevice() {
+#if defined(__linux__)
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec)) {
+    if (entry.path().filename().string().rfind("card", 0) == 0) return true;
+  }
+  return false;
+#else
+  return true;
+#endif
+}
+}  // namespace
+
 std::unique_ptr<Display> Display::Open(const DisplayOptions& options, std::string& error) {
   std::unique_ptr<Display> d(new Display());
   if (options.width <= 0 || options.height <= 0) {
@@ -55,6 +72,12 @@ std::unique_ptr<Display> Display::Open(const DisplayOptions& options, std::strin
     d->height_ = options.height;
     return d;
   }
+  const bool gpu = options.renderer == RendererChoice::Gpu ||
+                   (options.renderer == RendererChoice::Auto && HasGraphicsDevice());
+  if (!gpu) {
+    // Also keeps SDL from drawing the window's own surface through the emulated card.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  }
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     error = std::string("display: no video: ") + SDL_GetError();
     return nullptr;
@@ -68,7 +91,7 @@ std::unique_ptr<Display> Display::Open(const DisplayOptions& options, std::strin
     error = std::string("display: cannot open a window: ") + SDL_GetError();
     return nullptr;
   }
-  if (!d->CreateRenderer(error)) return nullptr;
+  if (!d->CreateRenderer(gpu ? RendererChoice::Gpu : RendererChoice::Software, error)) return nullptr;
   d->ResizeTarget();
   if (!d->target_) {
     error = std::string("display: cannot make the frame texture: ") + SDL_GetError();
@@ -77,13 +100,17 @@ std::unique_ptr<Display> Display::Open(const DisplayOptions& options, std::strin
   return d;
 }
 
-bool Display::CreateRenderer(std::string& error) {
-  renderer_ = SDL_CreateRenderer(window_, -1,
-                                 SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC |
-                                     SDL_RENDERER_TARGETTEXTURE);
-  if (!renderer_) {
+bool Display::CreateRenderer(RendererChoice choice, std::string& error) {
+  if (choice == RendererChoice::Gpu) {
+    renderer_ = SDL_CreateRenderer(window_, -1,
+                                   SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC |
+                                       SDL_RENDERER_TARGETTEXTURE);
+  }
+  if (!renderer_ && choice == RendererChoice::Gpu) {
     Log::Warning(std::string("display: no accelerated renderer (") + SDL_GetError() +
                  "), drawing in software");
+  }
+  if (!renderer_) {
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
   }
   if (!renderer_) {
@@ -92,7 +119,8 @@ bool Display::CreateRenderer(std::string& error) {
   }
   SDL_RendererInfo info;
   if (SDL_GetRendererInfo(renderer_, &info) == 0) {
-    vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    // The software renderer reports vsync but presents at once; only a card's present waits.
+    vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 && (info.flags & SDL_RENDERER_ACCELERATED) != 0;
     Log::Info(std::string("display: renderer ") + info.name + (vsync_ ? " with vsync" : " without vsync"));
   }
   return true;

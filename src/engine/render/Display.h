@@ -12,6 +12,11 @@ namespace engine {
 
 class Bitmap;
 
+/// How a window draws: on the graphics card, in software, or (auto) on the card when the machine
+/// has one. A machine without one would only get a software emulation of the card, which is
+/// slower to start and several times bigger than drawing in software directly.
+enum class RendererChoice { Auto, Gpu, Software };
+
 struct DisplayOptions {
   int width = 1280;
   int height = 720;
@@ -19,6 +24,7 @@ struct DisplayOptions {
   bool headless = false;
   bool fullscreen = false;
   std::string title;
+  RendererChoice renderer = RendererChoice::Auto;
 };
 
 /// Which texture of a bitmap to draw: its own pixels, or every pixel white with its alpha kept
@@ -67,7 +73,7 @@ class Display {
 
  private:
   Display() = default;
-  bool CreateRenderer(std::string& error);
+  bool CreateRenderer(RendererChoice choice, std::string& error);
   void ResizeTarget();
   /// A copy of the last frame in RGBA; the caller frees it.
   SDL_Surface* Capture() const;
