@@ -8,7 +8,8 @@ namespace engine {
 
 Mat4 Transform::localMatrix() const {
   Mat4 m = glm::translate(Mat4(1.0f), localPosition_);
-  m *= glm::mat4_cast(EulerToQuat(localEuler_));
+  // Most entities of a 2D game are never rotated: skip the quaternion for them.
+  if (localEuler_ != Vec3(0, 0, 0)) m *= glm::mat4_cast(EulerToQuat(localEuler_));
   return glm::scale(m, localScale_);
 }
 

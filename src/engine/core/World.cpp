@@ -13,8 +13,11 @@ World* current = nullptr;
 World::World() : previous_(current) { current = this; }
 
 World::~World() {
-  // Tear down children before parents so no hook sees a half-deleted tree.
-  for (Entity* root : Roots()) DestroyNow(*root);
+  // Everything is marked going first, so nothing torn down later hears of what went before it
+  // (a contact ending, say) and reacts.
+  const std::vector<Entity*> roots = Roots();
+  for (Entity* root : roots) MarkDestroying(*root);
+  for (Entity* root : roots) DestroyNow(*root);
   systems_.clear();
   current = previous_;
 }
