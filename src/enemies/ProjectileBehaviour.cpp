@@ -13,6 +13,15 @@ namespace {
 constexpr float kDegreesPerRadian = 57.29578f;
 }
 
+int ProjectileBehaviour::LiveCount(const World& world) {
+  int count = 0;
+  for (const Entity* e : world.entities()) {
+    if (!e || e->isDestroying() || !e->activeInHierarchy()) continue;
+    for (const auto& c : e->components()) count += dynamic_cast<const ProjectileBehaviour*>(c.get()) != nullptr;
+  }
+  return count;
+}
+
 void ProjectileBehaviour::OnCreate() {
   if (aliveDuration > 0) StartSequence(StartDestruction());
 }

@@ -16,6 +16,8 @@ class ProjectileBehaviour : public engine::Component, public InvisibleReport {
   void Shoot(engine::Vec2 velocity);
   void OnInvisible() override;
   virtual void OnAwakeProjectile() = 0;
+  /// Enemy projectiles of every kind on the active entities of `world`.
+  static int LiveCount(const engine::World& world);
 
   void OnCreate() override;
   void OnUpdate() override;

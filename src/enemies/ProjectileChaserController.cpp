@@ -1,5 +1,6 @@
 #include "enemies/ProjectileChaserController.h"
 
+#include "enemies/Vectors.h"
 #include "engine/core/World.h"
 
 using namespace engine;
@@ -9,11 +10,6 @@ RIFFRUN_REGISTER_COMPONENT(ProjectileChaserController);
 namespace {
 constexpr float kReachDistance = 0.2f;
 constexpr double kLostTargetSeconds = 2;
-
-Vec2 Normalised(Vec2 v) {
-  const float length = glm::length(v);
-  return length > 0 ? v / length : Vec2(0, 0);
-}
 }  // namespace
 
 void ProjectileChaserController::OnAwakeProjectile() { target = world().FindWithTag(targetTagName); }

@@ -1,0 +1,5 @@
+#include "enemies/BatController.h"
+
+namespace Bat {
+RIFFRUN_REGISTER_COMPONENT(BatController);
+}

@@ -1,0 +1,5 @@
+#include "enemies/FlyToPlayerState.h"
+
+namespace Bat {
+RIFFRUN_REGISTER_COMPONENT(FlyToPlayerState);
+}

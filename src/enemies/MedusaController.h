@@ -1,0 +1,19 @@
+#pragma once
+#include "enemies/EnemyBehaviour.h"
+
+/// Flies straight ahead on a wave that follows the game clock, so heads with the same
+/// `waveSpeed` swing together.
+class MedusaController final : public EnemyBehaviour {
+  RIFFRUN_COMPONENT(MedusaController)
+ public:
+  /// Units per second along its facing.
+  float moveSpeed = 12;
+  /// Radians of wave per second of game time.
+  float waveSpeed = 12;
+  /// Peak vertical speed, units per second; the swing is 2 * amplitude / waveSpeed from top to bottom.
+  float amplitude = 0;
+
+  void OnEnemyAwake() override {}
+  void OnEnemyUpdate() override;
+  void Fields(engine::FieldVisitor& v) override;
+};

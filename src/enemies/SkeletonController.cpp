@@ -1,0 +1,5 @@
+#include "enemies/SkeletonController.h"
+
+namespace Skeleton {
+RIFFRUN_REGISTER_COMPONENT(SkeletonController);
+}

@@ -1,0 +1,5 @@
+#include "enemies/SkeletonWalkState.h"
+
+namespace Skeleton {
+RIFFRUN_REGISTER_COMPONENT(SkeletonWalkState);
+}

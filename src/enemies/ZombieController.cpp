@@ -1,0 +1,3 @@
+#include "enemies/ZombieController.h"
+
+RIFFRUN_REGISTER_COMPONENT(ZombieController);

@@ -1,0 +1,5 @@
+#include "enemies/attacks/AlienBossLaunchFireWaveState.h"
+
+namespace AlienBoss {
+RIFFRUN_REGISTER_COMPONENT(LaunchFireWaveState);
+}

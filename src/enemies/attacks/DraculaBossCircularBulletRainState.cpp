@@ -1,0 +1,5 @@
+#include "enemies/attacks/DraculaBossCircularBulletRainState.h"
+
+namespace DraculaBoss {
+RIFFRUN_REGISTER_COMPONENT(CircularBulletRainState);
+}

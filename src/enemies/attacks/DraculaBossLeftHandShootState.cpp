@@ -1,0 +1,5 @@
+#include "enemies/attacks/DraculaBossLeftHandShootState.h"
+
+namespace DraculaBoss {
+RIFFRUN_REGISTER_COMPONENT(LeftHandShootState);
+}

@@ -1,0 +1,5 @@
+#include "enemies/attacks/DraculaBossRightHandShootState.h"
+
+namespace DraculaBoss {
+RIFFRUN_REGISTER_COMPONENT(RightHandShootState);
+}

@@ -1,0 +1,5 @@
+#include "enemies/attacks/DraculaBossSpiralBulletRainState.h"
+
+namespace DraculaBoss {
+RIFFRUN_REGISTER_COMPONENT(SpiralBulletRainState);
+}

@@ -1,0 +1,5 @@
+#include "enemies/attacks/HeadBossLaunchFireChaserState.h"
+
+namespace HeadBoss {
+RIFFRUN_REGISTER_COMPONENT(LaunchFireChaserState);
+}

@@ -1,0 +1,5 @@
+#include "enemies/attacks/HeadBossLaunchSpiralBulletsState.h"
+
+namespace HeadBoss {
+RIFFRUN_REGISTER_COMPONENT(LaunchSpiralBulletsState);
+}
