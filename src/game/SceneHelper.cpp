@@ -32,13 +32,24 @@ void SceneHelper::OnCreate() {
 
 SceneId SceneHelper::GetCurrentSceneId() const { return ParseSceneId(world().activeScene()); }
 
+// A scene that comes back (the menu) brings a copy of the helper that its buttons are bound to;
+// the load that copy would start throws it away mid-change, so the persistent one runs it.
+SceneHelper& SceneHelper::Runner() {
+  SceneHelper* registered = instance();
+  return registered ? *registered : *this;
+}
+
 void SceneHelper::LoadScene(SceneId sceneId) {
-  if (!loadingScene) StartSequence(_LoadScene(sceneId));
+  SceneHelper& runner = Runner();
+  if (!runner.loadingScene) runner.StartSequence(runner._LoadScene(sceneId));
 }
 
 void SceneHelper::LoadScene(std::string sceneName) { LoadScene(ParseSceneId(sceneName)); }
 
-void SceneHelper::ReloadScene() { StartSequence(_LoadScene(GetCurrentSceneId())); }
+void SceneHelper::ReloadScene() {
+  SceneHelper& runner = Runner();
+  runner.StartSequence(runner._LoadScene(GetCurrentSceneId()));
+}
 
 void SceneHelper::ReportOnStartLoadNewLevel() {
   world().Broadcast<ISceneStateReporter>([](ISceneStateReporter& r) { r.OnStartLoadNewLevel(); });

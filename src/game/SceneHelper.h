@@ -31,5 +31,8 @@ class SceneHelper : public engine::Component {
   void Fields(engine::FieldVisitor& v) override;
 
  private:
+  /// The helper that runs changes: the registered one, or this one when there is none.
+  SceneHelper& Runner();
+
   static engine::Ref<SceneHelper> instance_;
 };

@@ -1,0 +1,256 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Assets.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Text.h"
+#include "game/GameFixture.h"
+#include "game/GameManager.h"
+#include "player/GuyController.h"
+#include "ui/CanvasFade.h"
+#include "ui/LoadingScreen.h"
+
+using namespace engine;
+
+namespace {
+
+class SceneFlow : public GameTest {
+ protected:
+  /// What the player sees at the end of a frame.
+  struct Seen {
+    float loadingAlpha;  ///< -1 while there is no loading screen
+    bool closingMessage;
+    std::string title;   ///< the level title's text, empty while there is none
+    std::string scene;
+  };
+
+  Seen Look() const {
+    Seen s{-1, false, "", world.activeScene()};
+    if (auto* screen = world.FindObjectOfType<LoadingScreen>()) {
+      s.loadingAlpha = screen->canvasFade->canvasGroup->alpha;
+      s.closingMessage = screen->tobeContinued->activeSelf();
+    }
+    if (auto* title = world.FindObjectOfType<LevelUI>()) s.title = title->text->text;
+    return s;
+  }
+
+  /// Runs the change to its end and returns one look per frame; index 0 is the frame that
+  /// asked for it.
+  std::vector<Seen> RunChange(SceneId target) {
+    SceneHelper* helper = SceneHelper::instance();
+    helper->LoadScene(target);
+    std::vector<Seen> seen{Look()};
+    for (int i = 0; i < 400 && helper->loadingScene; ++i) {
+      Step();
+      seen.push_back(Look());
+    }
+    EXPECT_FALSE(helper->loadingScene) << "the change never ended";
+    return seen;
+  }
+
+  static int FirstFullyShown(const std::vector<Seen>& seen) {
+    for (std::size_t i = 0; i < seen.size(); ++i) {
+      if (seen[i].loadingAlpha == 1) return static_cast<int>(i);
+    }
+    return -1;
+  }
+};
+
+TEST_F(SceneFlow, ALevelChangeCoversTheLoadNotifiesOnBothSidesAndShowsTheTitle) {
+  ASSERT_TRUE(world.LoadScene("MainScreen"));
+  Recorder& recorder = Recorder::Add(world);
+  const std::uint64_t asked = frame();
+  const std::vector<Seen> seen = RunChange(SceneId::Level2);
+
+  const int shown = FirstFullyShown(seen);
+  ASSERT_GT(shown, 0);
+  for (int i = 1; i < shown; ++i) EXPECT_GT(seen[i].loadingAlpha, seen[i - 1].loadingAlpha) << i;
+
+  ASSERT_EQ(recorder.heard.size(), 2u);
+  const Recorder::Heard& starting = recorder.heard[0];
+  const Recorder::Heard& loaded = recorder.heard[1];
+  EXPECT_TRUE(starting.start);
+  EXPECT_EQ(starting.scene, "MainScreen");
+  EXPECT_EQ(starting.frame - asked, static_cast<std::uint64_t>(shown + 24));  // 0.4 s at 60 fps
+  EXPECT_FALSE(loaded.start);
+  EXPECT_EQ(loaded.scene, "Level2");
+  const int atStart = static_cast<int>(starting.frame - asked);
+  const int atLoad = static_cast<int>(loaded.frame - asked);
+  // The scene switches at the end of the frame 0.4 s after the start; the wait sees it next.
+  EXPECT_EQ(seen[atStart + 23].scene, "MainScreen");
+  EXPECT_EQ(seen[atStart + 24].scene, "Level2");
+  EXPECT_EQ(atLoad, atStart + 25);
+
+  // Covered the whole time; the title goes up under the cover and the cover starts to lift in the
+  // frame of the load.
+  for (int i = shown; i < atLoad; ++i) EXPECT_EQ(seen[i].loadingAlpha, 1) << i;
+  EXPECT_GT(seen[atLoad].loadingAlpha, 0.9f);
+  for (int i = 0; i < atLoad; ++i) EXPECT_EQ(seen[i].title, "") << i;
+  EXPECT_EQ(seen[atLoad].title, "Level2");
+  EXPECT_EQ(seen.back().loadingAlpha, -1);
+  EXPECT_LT(seen[seen.size() - 2].loadingAlpha, 0.1f);
+  EXPECT_FALSE(seen.back().closingMessage);
+  EXPECT_TRUE(Logged("_LoadScene Level2"));
+}
+
+TEST_F(SceneFlow, OnlyLevelScenesShowATitle) {
+  ASSERT_TRUE(world.LoadScene("Level4"));
+  Recorder& recorder = Recorder::Add(world);
+  const std::vector<Seen> seen = RunChange(SceneId::MainScreen);
+  for (const Seen& s : seen) EXPECT_EQ(s.title, "");
+  EXPECT_EQ(world.activeScene(), "MainScreen");
+  ASSERT_EQ(recorder.heard.size(), 2u);
+  EXPECT_EQ(recorder.heard[0].scene, "Level4");
+  EXPECT_EQ(recorder.heard[1].scene, "MainScreen");
+}
+
+TEST_F(SceneFlow, ReceiversOnInactiveEntitiesHearNothing) {
+  ASSERT_TRUE(world.LoadScene("Level1"));
+  Recorder& awake = Recorder::Add(world, "Awake");
+  Recorder& asleep = Recorder::Add(world, "Asleep");
+  asleep.entity().SetActive(false);
+  RunChange(SceneId::Level2);
+  EXPECT_EQ(awake.heard.size(), 2u);
+  EXPECT_TRUE(asleep.heard.empty());
+}
+
+TEST_F(SceneFlow, TheMenuSceneBroughtBackStartsAChangeThatRunsToItsEnd) {
+  // Back in the menu, its scene holds a helper of its own beside the persistent one, and the
+  // New Game button is bound to that scene copy, which the load it starts throws away.
+  ASSERT_TRUE(world.LoadScene("MainScreen"));
+  ASSERT_TRUE(world.LoadScene("Level1"));
+  ASSERT_TRUE(world.LoadScene("MainScreen"));
+  Recorder& recorder = Recorder::Add(world);
+  Entity* newGame = world.FindByPath("Menu/NewGame");
+  ASSERT_NE(newGame, nullptr);
+  newGame->GetComponent<Button>()->Click();
+  StepSeconds(4);
+  EXPECT_EQ(world.activeScene(), "Level1");
+  EXPECT_EQ(recorder.heard.size(), 2u);
+  EXPECT_EQ(world.FindObjectOfType<LoadingScreen>(), nullptr);
+  EXPECT_FALSE(SceneHelper::instance()->loadingScene);
+  EXPECT_EQ(GameManager::instance()->gameState, GameState::InGame);
+}
+
+TEST_F(SceneFlow, ASecondRequestWhileAChangeRunsIsDropped) {
+  ASSERT_TRUE(world.LoadScene("MainScreen"));
+  Recorder& recorder = Recorder::Add(world);
+  SceneHelper* helper = SceneHelper::instance();
+  helper->LoadScene(SceneId::Level3);
+  helper->LoadScene(SceneId::Level3);
+  StepSeconds(0.5);
+  helper->LoadScene(SceneId::Level5);
+  helper->LoadScene(std::string("Level6"));
+  StepUntil([&] { return !helper->loadingScene; });
+  EXPECT_EQ(world.activeScene(), "Level3");
+  EXPECT_EQ(Count("_LoadScene Level3"), 1);
+  EXPECT_FALSE(Logged("_LoadScene Level5"));
+  EXPECT_FALSE(Logged("_LoadScene Level6"));
+  EXPECT_EQ(recorder.heard.size(), 2u);
+  // Idle again, the next request goes through.
+  helper->LoadScene(SceneId::Level5);
+  StepUntil([&] { return !helper->loadingScene; });
+  EXPECT_EQ(world.activeScene(), "Level5");
+}
+
+TEST_F(SceneFlow, AReloadIsNotDroppedWhileAChangeRuns) {
+  ASSERT_TRUE(world.LoadScene("Level2"));
+  Recorder& recorder = Recorder::Add(world);
+  SceneHelper* helper = SceneHelper::instance();
+  helper->LoadScene(SceneId::Level3);
+  Step(5);
+  helper->ReloadScene();
+  EXPECT_EQ(Count("_LoadScene"), 2);
+  EXPECT_TRUE(Logged("_LoadScene Level2"));
+  StepUntil([&] { return !helper->loadingScene && !world.FindObjectOfType<LoadingScreen>(); });
+  int starts = 0;
+  for (const auto& h : recorder.heard) starts += h.start ? 1 : 0;
+  EXPECT_EQ(starts, 2);
+  EXPECT_EQ(recorder.heard.size(), 4u);
+  EXPECT_FALSE(helper->loadingScene);
+}
+
+TEST_F(SceneFlow, AReloadWhenIdleBuildsTheCurrentSceneAfresh) {
+  ASSERT_TRUE(world.LoadScene("Level2"));
+  const int before = world.FindByPath("Ground")->GetInstanceID();
+  SceneHelper* helper = SceneHelper::instance();
+  helper->ReloadScene();
+  StepUntil([&] { return !helper->loadingScene; });
+  EXPECT_EQ(world.activeScene(), "Level2");
+  ASSERT_NE(world.FindByPath("Ground"), nullptr);
+  EXPECT_NE(world.FindByPath("Ground")->GetInstanceID(), before);
+}
+
+TEST_F(SceneFlow, SceneNamesParseCaseSensitivelyAndUnknownOnesMeanTheMainScreen) {
+  struct Case {
+    const char* name;
+    const char* loads;
+  };
+  for (const Case& c : {Case{"Level3", "Level3"}, Case{"Level30", "Level30"}, Case{"level3", "MainScreen"},
+                        Case{"Level27", "MainScreen"}, Case{"", "MainScreen"}}) {
+    log.clear();
+    SceneHelper* helper = SceneHelper::instance();
+    helper->LoadScene(std::string(c.name));
+    EXPECT_TRUE(Logged(std::string("_LoadScene ") + c.loads)) << c.name;
+    StepUntil([&] { return !helper->loadingScene; });
+    EXPECT_EQ(world.activeScene(), c.loads) << c.name;
+  }
+}
+
+TEST_F(SceneFlow, TheCurrentSceneIdFollowsTheActiveScenesName) {
+  ASSERT_TRUE(world.LoadScene("Level7"));
+  EXPECT_EQ(SceneHelper::instance()->GetCurrentSceneId(), SceneId::Level7);
+  EXPECT_EQ(static_cast<int>(SceneHelper::instance()->GetCurrentSceneId()), 7);
+
+  const std::string assets = Assets::Root();
+  Assets::SetRoot(std::string(RIFFRUN_TEST_DIR) + "/game/fixtures");
+  const bool loaded = world.LoadScene("Workshop");
+  Assets::SetRoot(assets);
+  ASSERT_TRUE(loaded);
+  EXPECT_EQ(SceneHelper::instance()->GetCurrentSceneId(), SceneId::MainScreen);
+}
+
+TEST_F(SceneFlow, TheLastSceneIsReadFromTheBuildList) {
+  EXPECT_EQ(SceneHelper::instance()->lastSceneId, SceneId::Level30);
+}
+
+/// A demo build that ends at Level3.
+class ShortBuild : public SceneFlow {
+ protected:
+  ShortBuild() { world.SetBuildList({"MainScreen", "Level1", "Level2", "Level3"}); }
+};
+
+TEST_F(ShortBuild, GoingPastTheLastSceneShowsTheClosingMessageAndReturnsToTheMenuQuietly) {
+  ASSERT_TRUE(world.LoadScene("Level3"));
+  ASSERT_NE(GuyController::instance(), nullptr);
+  EXPECT_EQ(SceneHelper::instance()->lastSceneId, SceneId::Level3);
+  Recorder& recorder = Recorder::Add(world);
+  const std::vector<Seen> seen = RunChange(SceneId::Level4);
+
+  const int shown = FirstFullyShown(seen);
+  ASSERT_GT(shown, 0);
+  for (int i = 0; i <= shown; ++i) EXPECT_TRUE(seen[i].closingMessage) << i;
+  for (const Seen& s : seen) EXPECT_EQ(s.title, "");
+  EXPECT_EQ(seen[shown + 23].scene, "Level3");
+  EXPECT_EQ(seen[shown + 24].scene, "MainScreen");
+  EXPECT_EQ(world.activeScene(), "MainScreen");
+  EXPECT_TRUE(recorder.heard.empty());
+  EXPECT_EQ(GuyController::instance(), nullptr);
+  EXPECT_EQ(world.FindWithTag("Player"), nullptr);
+  EXPECT_EQ(seen.back().loadingAlpha, -1);
+  EXPECT_TRUE(Logged("_LoadScene Level4"));
+}
+
+TEST_F(ShortBuild, SmallerTargetsFromTheLastSceneTakeTheNormalWay) {
+  for (SceneId target : {SceneId::Level2, SceneId::MainScreen}) {
+    ASSERT_TRUE(world.LoadScene("Level3"));
+    Recorder& recorder = Recorder::Add(world, "Recorder" + EnumName(target));
+    const std::vector<Seen> seen = RunChange(target);
+    EXPECT_EQ(world.activeScene(), EnumName(target));
+    EXPECT_EQ(recorder.heard.size(), 2u) << EnumName(target);
+    for (const Seen& s : seen) EXPECT_FALSE(s.closingMessage) << EnumName(target);
+    world.Destroy(recorder.entity());
+  }
+}
+
+}  // namespace
