@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Assets.h"
+#include "engine/core/Json.h"
 #include "physics/PhysicsFixture.h"
 
 using namespace engine;

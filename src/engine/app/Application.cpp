@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 #include <thread>
 
+#include "engine/core/Json.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Dump.h"

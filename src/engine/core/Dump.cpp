@@ -1,6 +1,7 @@
 #include "engine/core/Dump.h"
 
 #include <fstream>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/JsonFields.h"
 #include "engine/core/Log.h"

@@ -6,11 +6,21 @@
 #include "engine/core/Assets.h"
 #include "engine/core/Component.h"
 #include "engine/core/Entity.h"
+#include "engine/core/Json.h"
 #include "engine/core/Methods.h"
 
 namespace engine {
 
 using nlohmann::json;
+
+std::optional<json> ParseJson(const std::string& text, const std::string& file, std::string& error) {
+  try {
+    return json::parse(text);
+  } catch (const json::parse_error& e) {
+    error = file + ": invalid JSON at byte " + std::to_string(e.byte) + ": " + e.what();
+    return std::nullopt;
+  }
+}
 
 Entity* RefScope::Resolve(std::string_view path) const {
   const auto slash = path.find('/');

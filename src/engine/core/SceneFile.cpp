@@ -5,6 +5,7 @@
 
 #include "engine/core/Assets.h"
 #include "engine/core/Component.h"
+#include "engine/core/Json.h"
 #include "engine/core/JsonFields.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -12,15 +13,6 @@
 namespace engine {
 
 using nlohmann::json;
-
-std::optional<json> ParseJson(const std::string& text, const std::string& file, std::string& error) {
-  try {
-    return json::parse(text);
-  } catch (const json::parse_error& e) {
-    error = file + ": invalid JSON at byte " + std::to_string(e.byte) + ": " + e.what();
-    return std::nullopt;
-  }
-}
 
 namespace {
 
@@ -244,7 +236,7 @@ std::shared_ptr<Template> Template::Load(const std::string& resourcePath, std::s
   auto tmpl = std::make_shared<Template>();
   tmpl->path_ = resourcePath;
   tmpl->file_ = Assets::Path(relative);
-  tmpl->root_ = std::move(*j);
+  tmpl->root_ = std::make_shared<const json>(std::move(*j));
   cache[resourcePath] = tmpl;
   return tmpl;
 }
@@ -253,7 +245,7 @@ Entity* Template::Instantiate(World& world, Vec3 position, Vec3 eulerDegrees, En
   std::vector<std::string> errors;
   TreeBuilder builder(world, errors);
   RefScope& scope = builder.NewScope();
-  Entity* e = builder.Build(root_, parent, scope, file_, 0);
+  Entity* e = builder.Build(*root_, parent, scope, file_, 0);
   if (e) {
     scope.roots = {{e, e->name()}};
     e->transform().SetPosition(position);
@@ -288,7 +280,7 @@ std::shared_ptr<const SceneFile> SceneFile::Load(const std::string& scene, std::
   }
   auto file = std::make_shared<SceneFile>();
   file->file_ = Assets::Path(relative);
-  file->root_ = std::move(*j);
+  file->root_ = std::make_shared<const json>(std::move(*j));
   return file;
 }
 
@@ -314,14 +306,14 @@ std::vector<Entity*> BuildScene(World& world, const json& root, const std::strin
 
 void SceneFile::Instantiate(World& world) const {
   std::vector<std::string> errors;
-  const std::vector<Entity*> roots = BuildScene(world, root_, file_, errors);
+  const std::vector<Entity*> roots = BuildScene(world, *root_, file_, errors);
   for (const std::string& error : errors) Log::Error(error);
   for (Entity* root : roots) world.Awaken(*root);
 }
 
 std::vector<std::string> SceneFile::Check(World& world) const {
   std::vector<std::string> errors;
-  BuildScene(world, root_, file_, errors);
+  BuildScene(world, *root_, file_, errors);
   return errors;
 }
 

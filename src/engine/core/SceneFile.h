@@ -4,7 +4,7 @@
 // dangling reference is reported with the file, the entity path, the component and the field;
 // what is sound still loads, so a typo never takes the rest of a level with it.
 #include <memory>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
 
@@ -26,12 +26,13 @@ class Template {
   Entity* Instantiate(World& world, Vec3 position, Vec3 eulerDegrees, Entity* parent) const;
   const std::string& path() const { return path_; }
   const std::string& file() const { return file_; }
-  const nlohmann::json& root() const { return root_; }
+  const nlohmann::json& root() const { return *root_; }
 
  private:
   std::string path_;
   std::string file_;
-  nlohmann::json root_;
+  // Held apart so that every user of templates need not compile the JSON library.
+  std::shared_ptr<const nlohmann::json> root_;
 };
 
 class SceneFile {
@@ -46,14 +47,10 @@ class SceneFile {
 
  private:
   std::string file_;
-  nlohmann::json root_;
+  std::shared_ptr<const nlohmann::json> root_;
 };
 
 /// Builds a template's tree without running hooks and returns every problem found.
 std::vector<std::string> CheckTemplate(World& world, const Template& tmpl);
-
-/// Parses JSON text; nullopt with `error` naming `file` and the byte where it broke.
-std::optional<nlohmann::json> ParseJson(const std::string& text, const std::string& file,
-                                        std::string& error);
 
 }  // namespace engine

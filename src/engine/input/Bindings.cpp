@@ -7,6 +7,7 @@
 #include <optional>
 #include <sstream>
 
+#include "engine/core/Json.h"
 #include "engine/core/SceneFile.h"
 
 namespace engine {

@@ -1,6 +1,7 @@
 #include "engine/physics/CollisionMatrix.h"
 
 #include <map>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
 

@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "engine/core/Json.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/SceneFile.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "engine/core/Json.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneFile.h"
