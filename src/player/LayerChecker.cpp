@@ -24,7 +24,9 @@ bool LayerChecker::isTouching() {
       break;
     }
     case LayerCheckerType::Circle:
-      _isTouching = Physics2D::OverlapCircle(p, distance, targetLayerMask) != nullptr;
+      // A circle of no radius is its centre; the circle query would find nothing at all.
+      _isTouching = (distance > 0 ? Physics2D::OverlapCircle(p, distance, targetLayerMask)
+                                  : Physics2D::OverlapPoint(p, targetLayerMask)) != nullptr;
       break;
     case LayerCheckerType::Square:
       _isTouching = Physics2D::OverlapBox(p, size, 0, targetLayerMask) != nullptr;
