@@ -18,14 +18,36 @@ std::string Button::label() const {
   return text ? text->text : std::string();
 }
 
+Button::State Button::StateFor(bool groupsAllow) const {
+  if (!interactable || !groupsAllow) return State::Disabled;
+  if (pressed_ && hovered_) return State::Pressed;
+  if (hovered_ || focused_) return State::Highlighted;
+  return State::Normal;
+}
+
 void Button::ApplyTint(bool groupsAllow) {
   Graphic* target = targetGraphic ? targetGraphic.get() : GetComponent<Image>();
   if (!target) return;
-  Color tint = normalColor;
-  if (!interactable || !groupsAllow) tint = disabledColor;
-  else if (pressed_ && hovered_) tint = pressedColor;
-  else if (hovered_) tint = highlightedColor;
-  target->SetTint(tint);
+  const State state = StateFor(groupsAllow);
+  const Asset<Sprite>* sprite = nullptr;
+  switch (state) {
+    case State::Normal:
+      target->SetTint(normalColor);
+      break;
+    case State::Highlighted:
+      target->SetTint(highlightedColor);
+      sprite = &highlightedSprite;
+      break;
+    case State::Pressed:
+      target->SetTint(pressedColor);
+      sprite = &pressedSprite;
+      break;
+    case State::Disabled:
+      target->SetTint(disabledColor);
+      sprite = &disabledSprite;
+      break;
+  }
+  if (auto* image = dynamic_cast<Image*>(target)) image->SetStateSprite(sprite ? sprite->shared() : nullptr);
 }
 
 void Button::Fields(FieldVisitor& v) {
@@ -36,6 +58,9 @@ void Button::Fields(FieldVisitor& v) {
   v("highlightedColor", highlightedColor);
   v("pressedColor", pressedColor);
   v("disabledColor", disabledColor);
+  v("highlightedSprite", highlightedSprite);
+  v("pressedSprite", pressedSprite);
+  v("disabledSprite", disabledSprite);
 }
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/ui/Canvas.h"
 
+#include "engine/ui/Button.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -21,6 +23,9 @@ void Canvas::Fields(FieldVisitor& v) {
   v("referenceResolution", referenceResolution);
   v("matchWidthOrHeight", matchWidthOrHeight);
   v("sortingOrder", sortingOrder);
+  v("overrideSorting", overrideSorting);
+  v("firstSelected", firstSelected);
+  v("cancelButton", cancelButton);
 }
 
 void CanvasGroup::Fields(FieldVisitor& v) {

@@ -1,7 +1,11 @@
 #pragma once
+#include <functional>
+
 #include "engine/core/Component.h"
 
 namespace engine {
+
+class Button;
 
 /// The root of a screen-space UI, drawn over every camera. Its children lay out in canvas units:
 /// the canvas is `referenceResolution` big when the screen is, and otherwise scales with the
@@ -14,11 +18,26 @@ class Canvas : public Component {
   float matchWidthOrHeight = 1;
   /// Higher orders draw on top of lower ones and receive the pointer first.
   int sortingOrder = 0;
+  /// On a canvas inside another one: laid out in its parent's rect but drawn (and hit) by its
+  /// own `sortingOrder`, over later siblings of the outer canvas (a dropdown's open list).
+  bool overrideSorting = false;
+  /// Takes the keyboard's focus first when this canvas comes up; the first button in it when
+  /// unset or not pressable.
+  Ref<Button> firstSelected;
+  /// What "Cancel" (Escape, the gamepad's back) does while this canvas has the focus: presses
+  /// this button; `onCancel` instead when code sets it.
+  Ref<Button> cancelButton;
+  std::function<void()> onCancel;
 
   /// Screen pixels per canvas unit on a screen of `screen` pixels.
   float ScaleFor(Vec2 screen) const;
 
   void Fields(FieldVisitor& v) override;
+
+ private:
+  friend class UiSystem;
+  // Where the focus was when another canvas took it, to give it back.
+  Ref<Button> lastFocused_;
 };
 
 /// Fades and locks a UI subtree: `alpha` multiplies every graphic below it (groups nest by

@@ -17,11 +17,12 @@ Rect FitAspect(const Rect& rect, Vec2 content) {
 
 void Image::Draw(UiDrawContext& context, const Rect& rect, float alpha) const {
   const Color c = DrawColor(alpha);
-  if (!sprite) {
+  const Sprite* shown = shownSprite();
+  if (!shown) {
     context.batch.DrawRect(rect, context.canvasToScreen, c);
     return;
   }
-  const Sprite& s = *sprite.get();
+  const Sprite& s = *shown;
   context.pieces.clear();
   if (type == Type::Sliced) {
     BuildSpritePieces(s, SpriteDrawMode::Sliced, rect, 1.0f, {0, 0}, context.pieces);

@@ -1,4 +1,6 @@
 #pragma once
+#include <memory>
+
 #include "engine/render/Sprite.h"
 #include "engine/ui/Graphic.h"
 
@@ -17,8 +19,16 @@ class Image : public Graphic {
   /// Simple images keep the sprite's proportions, centred in the rect.
   bool preserveAspect = false;
 
+  /// Drawn instead of `sprite` while set: a button's state picture. Null shows `sprite` again.
+  void SetStateSprite(std::shared_ptr<Sprite> stateSprite) { stateSprite_ = std::move(stateSprite); }
+  /// What is drawn: the state sprite, else `sprite`; null for a plain colour.
+  const Sprite* shownSprite() const { return stateSprite_ ? stateSprite_.get() : sprite.get(); }
+
   void Draw(UiDrawContext& context, const Rect& rect, float alpha) const override;
   void Fields(FieldVisitor& v) override;
+
+ private:
+  std::shared_ptr<Sprite> stateSprite_;
 };
 
 }  // namespace engine

@@ -1,11 +1,15 @@
 #include "engine/ui/UiSystem.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
+#include "engine/input/Input.h"
 #include "engine/render/Display.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Dropdown.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 
@@ -25,38 +29,77 @@ bool HasRaycastTarget(const Entity& e) {
   }
   return false;
 }
+
+bool IsUnder(const Entity& e, const Entity& ancestor) {
+  for (const Entity* p = &e; p; p = p->parent()) {
+    if (p == &ancestor) return true;
+  }
+  return false;
+}
+
+std::vector<Dropdown*> OpenDropdowns(const World& world) {
+  std::vector<Dropdown*> open;
+  for (Dropdown* d : world.FindObjectsOfType<Dropdown>()) {
+    if (d->isOpen()) open.push_back(d);
+  }
+  return open;
+}
+
+/// The stick or arrows as one of the four directions (y up), or zero.
+Vec2 HeldDirection() {
+  const float x = Input::GetAxisRaw("Horizontal");
+  const float y = Input::GetAxisRaw("Vertical");
+  if (x == 0 && y == 0) return {0, 0};
+  return std::abs(x) >= std::abs(y) ? Vec2(x > 0 ? 1 : -1, 0) : Vec2(0, y > 0 ? 1 : -1);
+}
 }  // namespace
 
 UiSystem::UiSystem(World& world, RenderSystem& render) : world_(world), render_(render) {
   render_.SetScreenPass([this](SpriteBatch& batch) { Draw(batch); });
 }
 
+// ---- Layout ------------------------------------------------------------------------------------
+
 std::vector<UiSystem::Node> UiSystem::Layout() const {
-  std::vector<Canvas*> roots;
+  const Vec2 screen = render_.display().size();
+  std::vector<Layer> layers;
   for (Canvas* c : world_.FindObjectsOfType<Canvas>()) {
     // A canvas inside another one is laid out as part of it.
     const Entity* parent = c->entity().parent();
     if (c->isActiveAndEnabled() && !c->isDestroying() && !(parent && parent->GetComponentInParent<Canvas>())) {
-      roots.push_back(c);
+      const float scale = c->ScaleFor(screen);
+      const Rect whole{{0, 0}, screen / scale};
+      layers.push_back({c->sortingOrder, &c->entity(), whole,
+                        Node{nullptr, whole, scale, 1, true, nullptr, false, true, c}, true});
     }
   }
-  std::stable_sort(roots.begin(), roots.end(),
-                   [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
-  const Vec2 screen = render_.display().size();
+  const auto byOrder = [](const Layer& a, const Layer& b) { return a.order < b.order; };
+  std::stable_sort(layers.begin(), layers.end(), byOrder);
   std::vector<Node> nodes;
-  for (Canvas* c : roots) {
-    const float scale = c->ScaleFor(screen);
-    const Rect whole{{0, 0}, screen / scale};
-    Visit(c->entity(), whole, scale, Node{nullptr, whole, scale, 1, true, nullptr, false, true}, true, nodes);
+  for (std::size_t i = 0; i < layers.size(); ++i) {
+    const Layer layer = layers[i];
+    std::vector<Layer> deferred;
+    Visit(*layer.entity, layer.parent, layer.inherited, layer.isRoot, true, nodes, deferred);
+    // A nested canvas drawn by its own order comes after the layers of lower or equal order.
+    for (const Layer& d : deferred) {
+      const auto at = std::upper_bound(layers.begin() + static_cast<std::ptrdiff_t>(i) + 1, layers.end(), d, byOrder);
+      layers.insert(at, d);
+    }
   }
   return nodes;
 }
 
-void UiSystem::Visit(Entity& e, const Rect& parent, float scale, Node inherited, bool isRoot,
-                     std::vector<Node>& out) const {
+void UiSystem::Visit(Entity& e, const Rect& parent, Node inherited, bool isRoot, bool startsLayer,
+                     std::vector<Node>& out, std::vector<Layer>& deferred) const {
   if (!e.activeInHierarchy() || e.isDestroying()) return;
+  Canvas* canvas = e.GetComponent<Canvas>();
+  if (!startsLayer && canvas && canvas->enabled() && canvas->overrideSorting) {
+    deferred.push_back({canvas->sortingOrder, &e, parent, inherited, false});
+    return;
+  }
   Node n = inherited;
   n.entity = &e;
+  if (startsLayer && canvas) n.canvas = canvas;
   const RectTransform* layout = isRoot ? nullptr : e.GetComponent<RectTransform>();
   // An element without a RectTransform fills its parent.
   n.rect = layout ? layout->Layout(parent) : parent;
@@ -72,7 +115,7 @@ void UiSystem::Visit(Entity& e, const Rect& parent, float scale, Node inherited,
     n.buttonInteractable = n.buttonInteractable && n.groupsInteractable;
   }
   out.push_back(n);
-  for (Entity* child : e.children()) Visit(*child, n.rect, scale, n, false, out);
+  for (Entity* child : e.children()) Visit(*child, n.rect, n, false, false, out, deferred);
 }
 
 void UiSystem::Draw(SpriteBatch& batch) {
@@ -92,15 +135,21 @@ void UiSystem::Draw(SpriteBatch& batch) {
   }
 }
 
-Button* UiSystem::ButtonAt(Vec2 screenPixels) const {
-  const std::vector<Node> nodes = Layout();
+// ---- Pointer -----------------------------------------------------------------------------------
+
+const UiSystem::Node* UiSystem::TopNodeAt(const std::vector<Node>& nodes, Vec2 screenPixels) const {
   const float screenHeight = static_cast<float>(render_.display().height());
   for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
     const Vec2 p(screenPixels.x / it->scale, (screenHeight - screenPixels.y) / it->scale);
-    if (!it->blocksRaycasts || !it->rect.Contains(p) || !HasRaycastTarget(*it->entity)) continue;
-    return it->buttonInteractable ? it->button : nullptr;
+    if (it->blocksRaycasts && it->rect.Contains(p) && HasRaycastTarget(*it->entity)) return &*it;
   }
   return nullptr;
+}
+
+Button* UiSystem::ButtonAt(Vec2 screenPixels) const {
+  const std::vector<Node> nodes = Layout();
+  const Node* top = TopNodeAt(nodes, screenPixels);
+  return top && top->buttonInteractable ? top->button : nullptr;
 }
 
 Button* UiSystem::FindButtonByLabel(const std::string& label) const {
@@ -131,20 +180,182 @@ void UiSystem::SetHovered(Button* button) {
   if (button) button->hovered_ = true;
 }
 
-void UiSystem::PointerMove(Vec2 screenPixels) { SetHovered(ButtonAt(screenPixels)); }
+void UiSystem::CloseDropdownsNotOwning(const Button* hit) {
+  for (Dropdown* d : OpenDropdowns(world_)) {
+    if (!d->Owns(hit)) d->Hide();
+  }
+}
+
+void UiSystem::PointerMove(Vec2 screenPixels) {
+  if (Blocked()) return;
+  SetHovered(ButtonAt(screenPixels));
+}
 
 void UiSystem::PointerEvent(Vec2 screenPixels, bool down) {
+  if (Blocked()) return;
   Button* hit = ButtonAt(screenPixels);
   SetHovered(hit);
   Button* was = pressed_.get();
   if (was) was->pressed_ = false;
   if (down) {
+    CloseDropdownsNotOwning(hit);
     pressed_ = hit;
     if (hit) hit->pressed_ = true;
     return;
   }
   pressed_.reset();
   if (was && was == hit) was->Click();
+}
+
+// ---- Keyboard and gamepad ----------------------------------------------------------------------
+
+std::vector<UiSystem::Focusable> UiSystem::FocusableButtons() const {
+  const std::vector<Node> nodes = Layout();
+  std::vector<Focusable> all;
+  for (const Node& n : nodes) {
+    if (!n.button || &n.button->entity() != n.entity || !n.buttonInteractable || n.alpha <= 0) continue;
+    // Only what the pointer could press: a panel over it shields it from the keyboard too.
+    const Vec2 centre = n.rect.center() * n.scale;
+    const float screenHeight = static_cast<float>(render_.display().height());
+    const Node* top = TopNodeAt(nodes, {centre.x, screenHeight - centre.y});
+    if (top && top->button == n.button && top->buttonInteractable) all.push_back({n.button, n.canvas, centre});
+  }
+  // An open dropdown keeps the focus among its options.
+  for (Dropdown* d : OpenDropdowns(world_)) {
+    std::vector<Focusable> options;
+    for (const Focusable& f : all) {
+      if (IsUnder(f.button->entity(), *d->list())) options.push_back(f);
+    }
+    if (!options.empty()) return options;
+  }
+  return all;
+}
+
+void UiSystem::Focus(const Focusable* target) {
+  Button* button = target ? target->button : nullptr;
+  if (Button* old = focused_.get(); old && old != button) old->focused_ = false;
+  focused_ = button;
+  if (!button) return;
+  button->focused_ = true;
+  if (target->canvas) target->canvas->lastFocused_ = button;
+}
+
+const UiSystem::Focusable* UiSystem::Refocus(const std::vector<Focusable>& focusable) {
+  const auto find = [&](const Button* b) -> const Focusable* {
+    for (const Focusable& f : focusable) {
+      if (b && f.button == b) return &f;
+    }
+    return nullptr;
+  };
+  if (const Focusable* current = find(focused_.get())) return current;
+  if (focusable.empty()) {
+    Focus(nullptr);
+    return nullptr;
+  }
+  // The topmost canvas takes it: back where it was there, or its chosen first button, or the
+  // first button it lays out.
+  Canvas* top = focusable.back().canvas;
+  const Focusable* chosen = nullptr;
+  if (top) chosen = find(top->lastFocused_.get());
+  if (!chosen && top) chosen = find(top->firstSelected.get());
+  for (const Focusable& f : focusable) {
+    if (!chosen && f.canvas == top) chosen = &f;
+  }
+  Focus(chosen);
+  return chosen;
+}
+
+Button* UiSystem::focused() {
+  const std::vector<Focusable> focusable = FocusableButtons();
+  const Focusable* f = Refocus(focusable);
+  return f ? f->button : nullptr;
+}
+
+bool UiSystem::SetFocus(Button* button) {
+  const std::vector<Focusable> focusable = FocusableButtons();
+  for (const Focusable& f : focusable) {
+    if (f.button == button) {
+      Focus(&f);
+      return true;
+    }
+  }
+  return false;
+}
+
+bool UiSystem::Navigate(Vec2 direction) {
+  const std::vector<Focusable> focusable = FocusableButtons();
+  const Focusable* from = Refocus(focusable);
+  if (!from || direction == Vec2(0, 0)) return false;
+  const Vec2 dir = glm::normalize(direction);
+  // The nearest button that way, straying sideways counting double.
+  const Focusable* best = nullptr;
+  float bestScore = std::numeric_limits<float>::max();
+  for (const Focusable& f : focusable) {
+    const Vec2 d = f.centre - from->centre;
+    const float along = glm::dot(d, dir);
+    if (f.button == from->button || along <= 0.5f) continue;
+    const float aside = std::abs(d.x * dir.y - d.y * dir.x);
+    const float score = along + 2 * aside;
+    if (score < bestScore) {
+      bestScore = score;
+      best = &f;
+    }
+  }
+  if (!best) return false;
+  Focus(best);
+  return true;
+}
+
+bool UiSystem::Submit() {
+  Button* button = focused();
+  if (!button) return false;
+  button->Click();
+  return true;
+}
+
+bool UiSystem::Cancel() {
+  const std::vector<Dropdown*> open = OpenDropdowns(world_);
+  if (!open.empty()) {
+    for (Dropdown* d : open) d->Hide();
+    return true;
+  }
+  const std::vector<Focusable> focusable = FocusableButtons();
+  const Focusable* f = Refocus(focusable);
+  Canvas* canvas = f ? f->canvas : nullptr;
+  if (!canvas) return false;
+  if (canvas->onCancel) {
+    // Copied first: the handler may close the canvas that holds it.
+    const std::function<void()> handler = canvas->onCancel;
+    handler();
+    return true;
+  }
+  if (Button* button = canvas->cancelButton.get(); button && button->isActiveAndEnabled() && button->interactable) {
+    button->Click();
+    return true;
+  }
+  return false;
+}
+
+void UiSystem::BeginFrame() {
+  if (Blocked()) return;
+  const Vec2 direction = HeldDirection();
+  const double now = world_.clock().unscaledTime;
+  bool move = false;
+  if (direction != heldDirection_) {
+    heldDirection_ = direction;
+    move = direction != Vec2(0, 0);
+    nextRepeat_ = now + kRepeatDelay;
+  } else if (direction != Vec2(0, 0) && now + 1e-9 >= nextRepeat_) {
+    move = true;
+    nextRepeat_ = now + kRepeatInterval;
+  }
+  if (move) {
+    Navigate(direction);
+  } else {
+    focused();
+  }
+  if (Input::GetButtonDown("Submit") || Input::GetButtonDown("Jump")) Submit();
+  if (Input::GetButtonDown("Cancel")) Cancel();
 }
 
 }  // namespace engine

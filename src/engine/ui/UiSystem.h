@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,10 +16,23 @@ class RenderSystem;
 class SpriteBatch;
 
 /// Lays out and draws the screen-space canvases (as the render system's screen pass) and routes
-/// the pointer to their buttons. The input module reports the pointer in screen pixels through
-/// PointerMove / PointerEvent; a click is a press and a release on the same button.
+/// the pointer, the keyboard and the gamepad to their buttons.
+///
+/// Pointer: the input module reports it in screen pixels through PointerMove / PointerEvent; a
+/// click is a press and a release on the same button.
+///
+/// Keyboard and gamepad: one button has the focus. The arrows or the stick ("Horizontal",
+/// "Vertical") move it to the nearest button that way, holding them repeats; "Submit" or "Jump"
+/// presses it; "Cancel" runs the focused canvas's cancel (Canvas::cancelButton / onCancel) or
+/// closes an open dropdown. Only buttons the pointer could press take the focus: a dialog's dim
+/// panel over a menu keeps the focus in the dialog. When the focused button goes away the focus
+/// moves to the topmost canvas, where it was last in that canvas or to its first button.
 class UiSystem final : public System {
  public:
+  /// Seconds a held direction waits before it repeats, and between repeats (unscaled time).
+  static constexpr double kRepeatDelay = 0.4;
+  static constexpr double kRepeatInterval = 0.12;
+
   /// Draws through `render`, which must live as long as this system (both belong to one world).
   UiSystem(World& world, RenderSystem& render);
 
@@ -34,6 +48,22 @@ class UiSystem final : public System {
   /// Where `entity` was laid out on the screen; nothing when it is not in an active canvas.
   std::optional<PixelRect> ScreenRect(const Entity& entity) const;
 
+  /// Reads the navigation input of this frame (after the input system's own BeginFrame).
+  void BeginFrame() override;
+  /// The button the keyboard acts on, after bringing the focus up to date.
+  Button* focused();
+  /// Gives `button` the focus when it can take it; false otherwise.
+  bool SetFocus(Button* button);
+  /// Moves the focus one step towards `direction` (y up); false when nothing lies that way.
+  bool Navigate(Vec2 direction);
+  /// Presses the focused button; false when there is none.
+  bool Submit();
+  /// Closes an open dropdown, or runs the focused canvas's cancel; false when nothing answered.
+  bool Cancel();
+
+  /// While it answers true (a full-screen advertisement is up), the UI takes no input at all.
+  std::function<bool()> inputBlocked;
+
  private:
   struct Node {
     Entity* entity;
@@ -44,17 +74,41 @@ class UiSystem final : public System {
     Button* button;          // this element's button or its nearest ancestor's
     bool buttonInteractable;  // that button and every group above it allow presses
     bool groupsInteractable;  // the groups above this element allow presses
+    Canvas* canvas;           // the canvas it is drawn with: a root or one that sorts itself
+  };
+  /// A canvas drawn by its own order: a root canvas, or a nested one that overrides sorting.
+  struct Layer {
+    int order;
+    Entity* entity;
+    Rect parent;
+    Node inherited;
+    bool isRoot;
+  };
+  struct Focusable {
+    Button* button;
+    Canvas* canvas;
+    Vec2 centre;  // screen pixels, y up
   };
   std::vector<Node> Layout() const;
-  void Visit(Entity& e, const Rect& parent, float scale, Node inherited, bool isRoot,
-             std::vector<Node>& out) const;
+  void Visit(Entity& e, const Rect& parent, Node inherited, bool isRoot, bool startsLayer,
+             std::vector<Node>& out, std::vector<Layer>& deferred) const;
+  const Node* TopNodeAt(const std::vector<Node>& nodes, Vec2 screenPixels) const;
+  std::vector<Focusable> FocusableButtons() const;
+  /// Keeps the focus on a focusable button, choosing one when it has none; returns its entry.
+  const Focusable* Refocus(const std::vector<Focusable>& focusable);
+  void Focus(const Focusable* target);
   void Draw(SpriteBatch& batch);
   void SetHovered(Button* button);
+  void CloseDropdownsNotOwning(const Button* hit);
+  bool Blocked() const { return inputBlocked && inputBlocked(); }
 
   World& world_;
   RenderSystem& render_;
   Ref<Button> hovered_;
   Ref<Button> pressed_;
+  Ref<Button> focused_;
+  Vec2 heldDirection_{0, 0};
+  double nextRepeat_ = 0;
 };
 
 }  // namespace engine
