@@ -1,5 +1,7 @@
 #include "ui/CanvasFade.h"
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
 #include "engine/core/Methods.h"
 #include "engine/core/World.h"
@@ -17,8 +19,9 @@ void CanvasFade::TakeGroup() {
   if (!canvasGroup) canvasGroup = GetComponent<CanvasGroup>();
 }
 
+// A step that does not divide 1 overshoots on the last pass; a group's alpha stays in 0..1.
 void CanvasFade::SetAlpha(float alpha) {
-  if (CanvasGroup* group = canvasGroup.get()) group->alpha = alpha;
+  if (CanvasGroup* group = canvasGroup.get()) group->alpha = std::clamp(alpha, 0.0f, 1.0f);
 }
 
 void CanvasFade::FadeIn() {
@@ -32,14 +35,15 @@ void CanvasFade::FadeOut() {
 }
 
 // The loops count on their own working value, so another writer of the alpha neither shortens
-// nor lengthens a running fade.
+// nor lengthens a running fade. They step once a frame: waiting out the last frame's duration
+// instead would skip frames whenever a short frame follows a long one.
 Sequence CanvasFade::_FadeIn() {
   SetAlpha(0);
   float a = 0;
   while (a < 1) {
     a += fadeSpeed;
     SetAlpha(a);
-    co_await Wait(world().clock().deltaTime);
+    co_await NextFrame();
   }
   SetAlpha(1);
 }
@@ -51,7 +55,7 @@ Sequence CanvasFade::_FadeOut() {
   while (a > 0) {
     a -= fadeSpeed;
     SetAlpha(a);
-    co_await Wait(world().clock().deltaTime);
+    co_await NextFrame();
   }
   SetAlpha(0);
 }

@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include "game/GameFixture.h"
+#include "game/GameManager.h"
+#include "player/GuyController.h"
+#include "ui/LoadingScreen.h"
+
+using namespace engine;
+
+namespace {
+
+using Accessors = GameTest;
+
+TEST_F(Accessors, TheManagerIsMadeFromItsTemplateWhenNoSceneHasOne) {
+  GameManager* made = GameManager::instance();
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(made->entity().name(), "GameManager");
+  EXPECT_TRUE(made->entity().persistent());
+  EXPECT_TRUE(made->getRuntimePlatform);  // as the template sets it
+  EXPECT_EQ(GameManager::instance(), made);
+  const int madeId = made->GetInstanceID();
+
+  world.Destroy(made->entity());
+  Step();
+  GameManager* again = GameManager::instance();
+  ASSERT_NE(again, nullptr);
+  EXPECT_NE(again->GetInstanceID(), madeId);
+}
+
+TEST_F(Accessors, TheManagerIsLookedForOnEveryAccess) {
+  // Two placed managers, both made before anything asked for one, so neither went away.
+  ASSERT_TRUE(world.LoadScene("MainScreen"));
+  Entity& other = world.CreateEntity("OtherManager");
+  GameManager& placed = other.AddComponent<GameManager>();
+  Step();
+  ASSERT_FALSE(placed.isDestroying());
+  GameManager* fromScene = GameManager::instance();
+  ASSERT_NE(fromScene, nullptr);
+  ASSERT_NE(fromScene, &placed);
+
+  world.Destroy(fromScene->entity());
+  Step();
+  EXPECT_EQ(GameManager::instance(), &placed);
+  EXPECT_TRUE(other.persistent());
+  EXPECT_EQ(world.FindObjectsOfType<GameManager>().size(), 1u);
+}
+
+TEST_F(Accessors, TheSceneHelperIsKeptOnceRegistered) {
+  SceneHelper* made = SceneHelper::instance();
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(made->entity().name(), "SceneHelper");
+  EXPECT_TRUE(made->entity().persistent());
+  ASSERT_TRUE(world.LoadScene("MainScreen"));  // brings a copy of its own
+  EXPECT_EQ(world.FindObjectsOfType<SceneHelper>().size(), 2u);
+  EXPECT_EQ(SceneHelper::instance(), made);
+}
+
+TEST_F(Accessors, TheGuyIsOnlyFoundNeverMade) {
+  ASSERT_TRUE(world.LoadScene("MainScreen"));
+  const std::size_t entities = world.entities().size();
+  EXPECT_EQ(GuyController::instance(), nullptr);
+  EXPECT_EQ(world.entities().size(), entities);
+
+  ASSERT_TRUE(world.LoadScene("Level2"));
+  GuyController* guy = GuyController::instance();
+  ASSERT_NE(guy, nullptr);
+  EXPECT_TRUE(guy->entity().CompareTag("Player"));
+  EXPECT_TRUE(guy->entity().persistent());
+
+  world.Destroy(guy->entity());
+  Step();
+  EXPECT_EQ(GuyController::instance(), nullptr);
+}
+
+TEST_F(Accessors, TheLoadingScreenIsMadeAfreshAfterItHidItself) {
+  LoadingScreen* first = LoadingScreen::instance();
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->entity().name(), "LoadingScreen");
+  EXPECT_TRUE(first->entity().persistent());
+  EXPECT_EQ(LoadingScreen::instance(), first);
+  const int firstId = first->GetInstanceID();
+
+  first->StartSequence(first->HideScreen());
+  ASSERT_GT(StepUntil([&] { return world.FindObjectOfType<LoadingScreen>() == nullptr; }), 0);
+  LoadingScreen* second = LoadingScreen::instance();
+  ASSERT_NE(second, nullptr);
+  EXPECT_NE(second->GetInstanceID(), firstId);
+  EXPECT_FALSE(second->tobeContinued->activeSelf());
+}
+
+TEST_F(Accessors, TheLevelTitleIsMadeAfreshAfterItFadedAway) {
+  ASSERT_TRUE(world.LoadScene("Level1"));
+  LevelUI* first = LevelUI::instance();
+  ASSERT_NE(first, nullptr);
+  const int firstId = first->GetInstanceID();
+  first->ShowLevelName();
+  // It stays up across a scene change while it shows.
+  ASSERT_TRUE(world.LoadScene("Level2"));
+  EXPECT_EQ(LevelUI::instance()->GetInstanceID(), firstId);
+  ASSERT_GT(StepUntil([&] { return world.FindObjectOfType<LevelUI>() == nullptr; }), 0);
+  LevelUI* second = LevelUI::instance();
+  ASSERT_NE(second, nullptr);
+  EXPECT_NE(second->GetInstanceID(), firstId);
+}
+
+}  // namespace
