@@ -1,6 +1,7 @@
 #pragma once
-// Enemies and their states stepped by an explicit time. The Guy is the real template; without a
-// physics system he stays exactly where he is put, which makes the hover and wave arithmetic exact.
+// Enemies and their states stepped by an explicit time. The Guy is the real template; pinned, his
+// body is left out of the simulation, so he stays exactly where he is put and the hover
+// arithmetic is exact.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -13,6 +14,7 @@
 #include "engine/core/JsonFields.h"
 #include "engine/core/World.h"
 #include "engine/input/InputSystem.h"
+#include "engine/physics/Rigidbody2D.h"
 #include "player/GuyController.h"
 #include "support/WorldFixture.h"
 
@@ -91,10 +93,11 @@ class EnemyTest : public WorldTest {
     world.AddSystem<engine::AudioSystem>(world, engine::AudioBackend::None);
   }
 
-  /// The real Guy with his feet at `feet`.
-  engine::Entity& SpawnGuy(engine::Vec2 feet) {
+  /// The real Guy with his feet at `feet`; unless pinned he falls, runs and touches things.
+  engine::Entity& SpawnGuy(engine::Vec2 feet, bool pinned = true) {
     engine::Entity* e = world.Instantiate("Player/Guy", {feet, 0});
     EXPECT_NE(e, nullptr);
+    if (pinned) e->GetComponent<engine::Rigidbody2D>()->simulated = false;
     return *e;
   }
 
