@@ -23,6 +23,7 @@
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/platform/DesktopAds.h"
+#include "engine/platform/DesktopPlayGames.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Display.h"
 #include "engine/render/RenderSystem.h"
@@ -69,6 +70,9 @@ Application::Application(AppOptions options) : state_(std::make_unique<State>())
 }
 
 Application::~Application() {
+  // The services the world's systems stand in for go back to their stand-alone versions first.
+  Ads::Set(nullptr);
+  PlayGames::Set(nullptr);
   // The world goes before the display its textures and systems belong to.
   state_->world.reset();
   state_->display.reset();
@@ -126,8 +130,11 @@ int Application::Run(const std::function<void(World&)>& onStarted) {
   world.AddSystem<AudioSystem>(world, o.headless ? AudioBackend::None : AudioBackend::Device);
   auto ads = std::shared_ptr<DesktopAds>(&world.AddSystem<DesktopAds>(world), [](DesktopAds*) {});
   Ads::Set(ads);
+  PlayGames::Set(
+      std::shared_ptr<DesktopPlayGames>(&world.AddSystem<DesktopPlayGames>(world), [](DesktopPlayGames*) {}));
   auto& render = world.AddSystem<RenderSystem>(world, display);
   auto& ui = world.AddSystem<UiSystem>(world, render);
+  ui.inputBlocked = [ads] { return ads->fullScreenShown(); };
   TouchControls::SetScreenSize(display.width(), display.height());
   render.AddOverlay([](SDL_Renderer* r, int w, int h) { TouchControls::Draw(r, w, h); });
   render.AddOverlay([ads](SDL_Renderer* r, int w, int h) { ads->Draw(r, w, h); });

@@ -1,6 +1,7 @@
 #include "engine/platform/DesktopAds.h"
 
 #include "engine/core/Log.h"
+#include "engine/input/Input.h"
 
 namespace engine {
 
@@ -38,6 +39,7 @@ void DesktopAds::ShowInterstitial() {
   if (showing_ != Showing::None) Finish(false);
   showing_ = Showing::Interstitial;
   shownAt_ = world_.clock().unscaledTime;
+  shownInFrame_ = world_.clock().frameCount;
 }
 
 void DesktopAds::ShowRewardedVideo(std::function<void(bool)> onFinished) {
@@ -45,18 +47,30 @@ void DesktopAds::ShowRewardedVideo(std::function<void(bool)> onFinished) {
   if (showing_ != Showing::None) Finish(false);
   showing_ = Showing::Rewarded;
   shownAt_ = world_.clock().unscaledTime;
+  shownInFrame_ = world_.clock().frameCount;
   onFinished_ = std::move(onFinished);
 }
 
-void DesktopAds::Close() {
-  if (showing_ == Showing::None) return;
-  const double seconds = showing_ == Showing::Rewarded ? kRewardedSeconds : kInterstitialSeconds;
-  Finish(world_.clock().unscaledTime - shownAt_ + 1e-9 >= seconds);
+bool DesktopAds::closable() const {
+  return showing_ == Showing::Interstitial ||
+         (showing_ == Showing::Rewarded && world_.clock().unscaledTime - shownAt_ + 1e-9 >= kRewardedSeconds);
+}
+
+bool DesktopAds::Close() {
+  if (showing_ == Showing::None) return false;
+  if (!closable()) {
+    Log::Info("Ads: the rewarded video is still playing");
+    return false;
+  }
+  Log::Info(std::string("Ads: the player closes the ") +
+            (showing_ == Showing::Rewarded ? "rewarded video" : "interstitial"));
+  Finish(true);
+  return true;
 }
 
 void DesktopAds::Finish(bool completed) {
   Log::Info(std::string("Ads: ") + (showing_ == Showing::Rewarded ? "rewarded video" : "interstitial") +
-            (completed ? " finished" : " closed early"));
+            (completed ? " finished" : " replaced before it finished"));
   showing_ = Showing::None;
   // The callback may show another ad, so it is taken out before the call.
   auto callback = std::move(onFinished_);
@@ -65,9 +79,11 @@ void DesktopAds::Finish(bool completed) {
 }
 
 void DesktopAds::EndFrame() {
-  if (showing_ == Showing::None) return;
-  const double seconds = showing_ == Showing::Rewarded ? kRewardedSeconds : kInterstitialSeconds;
-  if (world_.clock().unscaledTime - shownAt_ + 1e-9 >= seconds) Finish(true);
+  // At the end of the frame, so the press that closes it is not taken by the UI under it as well
+  // (the UI ignores input while the placeholder is up); the press that brought it up does not
+  // close it.
+  if (showing_ == Showing::None || world_.clock().frameCount == shownInFrame_) return;
+  if (Input::GetButtonDown("Cancel") || Input::PointerDown()) Close();
 }
 
 void DesktopAds::Draw(SDL_Renderer* renderer, int width, int height) const {
@@ -95,12 +111,23 @@ void DesktopAds::Draw(SDL_Renderer* renderer, int width, int height) const {
       SDL_SetRenderDrawColor(renderer, 220, 90, 60, 255);
     }
     SDL_RenderFillRect(renderer, &box);
-    // A progress bar so the player sees when the placeholder will go.
-    const double seconds = showing_ == Showing::Rewarded ? kRewardedSeconds : kInterstitialSeconds;
-    const double done = std::min(1.0, (world_.clock().unscaledTime - shownAt_) / seconds);
-    const SDL_Rect bar{box.x + 16, box.y + box.h - 32, static_cast<int>((box.w - 32) * done), 12};
     SDL_SetRenderDrawColor(renderer, 255, 255, 255, 255);
-    SDL_RenderFillRect(renderer, &bar);
+    if (showing_ == Showing::Rewarded) {
+      // The video's progress, so the player sees when it can be closed.
+      const double done = std::min(1.0, (world_.clock().unscaledTime - shownAt_) / kRewardedSeconds);
+      const SDL_Rect bar{box.x + 16, box.y + box.h - 32, static_cast<int>((box.w - 32) * done), 12};
+      SDL_RenderFillRect(renderer, &bar);
+    }
+    if (closable()) {
+      // A close cross in the corner.
+      const int s = std::max(16, box.h / 12);
+      const int x = box.x + box.w - s - 12;
+      const int y = box.y + 12;
+      for (int t = -1; t <= 1; ++t) {
+        SDL_RenderDrawLine(renderer, x + t, y, x + s + t, y + s);
+        SDL_RenderDrawLine(renderer, x + s + t, y, x + t, y + s);
+      }
+    }
   }
 }
 

@@ -10,11 +10,11 @@
 namespace engine {
 
 /// Advertising on desktop: every call is logged, the banner is a strip along the bottom of the
-/// window, and the full-screen placeholders close by themselves or when the player closes them.
+/// window, and the full-screen placeholders stay until the player closes them with "Cancel" or a
+/// click: the interstitial at once, the rewarded video once it has played, which completes it.
 class DesktopAds final : public Ads, public System {
  public:
-  /// Seconds a placeholder stays before it closes by itself (unscaled time).
-  static constexpr double kInterstitialSeconds = 3.0;
+  /// Seconds the rewarded video plays before it can be closed (unscaled time).
   static constexpr double kRewardedSeconds = 5.0;
 
   explicit DesktopAds(World& world) : world_(world) {}
@@ -24,12 +24,15 @@ class DesktopAds final : public Ads, public System {
   void ShowInterstitial() override;
   void ShowRewardedVideo(std::function<void(bool completed)> onFinished) override;
 
-  /// The player closes the full-screen placeholder; a rewarded video closed early is not
-  /// completed.
-  void Close();
+  /// The player closes the full-screen placeholder; a rewarded video that has not played to its
+  /// end stays. False when nothing closed.
+  bool Close();
+  /// The rewarded video has played long enough to be closed.
+  bool closable() const;
   bool bannerShown() const { return bannerShown_; }
   bool fullScreenShown() const { return showing_ != Showing::None; }
 
+  /// Takes the player's "Cancel" or click of this frame for the placeholder.
   void EndFrame() override;
   /// Draws the banner and any full-screen placeholder over the frame.
   void Draw(SDL_Renderer* renderer, int width, int height) const;
@@ -42,6 +45,7 @@ class DesktopAds final : public Ads, public System {
   bool bannerShown_ = false;
   Showing showing_ = Showing::None;
   double shownAt_ = 0;
+  std::uint64_t shownInFrame_ = 0;
   std::function<void(bool)> onFinished_;
 };
 

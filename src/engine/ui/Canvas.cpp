@@ -1,9 +1,9 @@
 #include "engine/ui/Canvas.h"
 
-#include "engine/ui/Button.h"
-
 #include <algorithm>
 #include <cmath>
+
+#include "engine/ui/Button.h"
 
 namespace engine {
 

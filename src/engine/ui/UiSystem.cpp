@@ -69,8 +69,8 @@ std::vector<UiSystem::Node> UiSystem::Layout() const {
     if (c->isActiveAndEnabled() && !c->isDestroying() && !(parent && parent->GetComponentInParent<Canvas>())) {
       const float scale = c->ScaleFor(screen);
       const Rect whole{{0, 0}, screen / scale};
-      layers.push_back({c->sortingOrder, &c->entity(), whole,
-                        Node{nullptr, whole, scale, 1, true, nullptr, false, true, c}, true});
+      layers.push_back(
+          {c->sortingOrder, &c->entity(), whole, Node{nullptr, whole, scale, 1, true, nullptr, false, true, c}, true});
     }
   }
   const auto byOrder = [](const Layer& a, const Layer& b) { return a.order < b.order; };

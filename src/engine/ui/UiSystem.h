@@ -71,7 +71,7 @@ class UiSystem final : public System {
     float scale;
     float alpha;
     bool blocksRaycasts;
-    Button* button;          // this element's button or its nearest ancestor's
+    Button* button;           // this element's button or its nearest ancestor's
     bool buttonInteractable;  // that button and every group above it allow presses
     bool groupsInteractable;  // the groups above this element allow presses
     Canvas* canvas;           // the canvas it is drawn with: a root or one that sorts itself
@@ -90,8 +90,8 @@ class UiSystem final : public System {
     Vec2 centre;  // screen pixels, y up
   };
   std::vector<Node> Layout() const;
-  void Visit(Entity& e, const Rect& parent, Node inherited, bool isRoot, bool startsLayer,
-             std::vector<Node>& out, std::vector<Layer>& deferred) const;
+  void Visit(Entity& e, const Rect& parent, Node inherited, bool isRoot, bool startsLayer, std::vector<Node>& out,
+             std::vector<Layer>& deferred) const;
   const Node* TopNodeAt(const std::vector<Node>& nodes, Vec2 screenPixels) const;
   std::vector<Focusable> FocusableButtons() const;
   /// Keeps the focus on a focusable button, choosing one when it has none; returns its entry.
