@@ -131,7 +131,7 @@ std::vector<GameCase> GameCases() {
   for (const std::int32_t money : {-1, -2147483647 - 1, 2147483647}) {
     GameCase c = Game("money " + std::to_string(money));
     c.data.playerMoney = money;
-    c.data.deaths = -money;
+    c.data.deaths = ~money;  // another extreme, without overflowing on the lowest value
     cases.push_back(c);
   }
   const std::uint32_t extremes[][4] = {
