@@ -40,6 +40,12 @@ Sequence MisilePlatform::Dive() {
   co_await Wait(kDiveDelay);
   const Vec3 euler = transform().eulerAngles();
   transform().SetEulerAngles({0, euler.y, kNoseDown});
+  // A rider turned with the missile would lie on his side, his feet sensors pointing sideways.
+  for (Entity* child : entity().children()) {
+    if (!child->CompareTag("Player")) continue;
+    const Vec3 riderEuler = child->transform().eulerAngles();
+    child->transform().SetEulerAngles({0, riderEuler.y, 0});
+  }
   direction = Vec2(0, -glm::length(direction));
 }
 

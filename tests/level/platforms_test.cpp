@@ -242,6 +242,7 @@ TEST_F(Missiles, FliesAlongItsVelocityAndDivesNoseDownOnceAfterTheFirstLanding) 
     EXPECT_NEAR(missile.direction.y, -10, 1e-4f);  // same speed, straight down
     EXPECT_NEAR(e.transform().eulerAngles().y, facing, 1e-3f);
     EXPECT_NEAR(DeltaAngle(e.transform().eulerAngles().z, -90), 0, 1e-3f);
+    EXPECT_NEAR(DeltaAngle(guy->transform().eulerAngles().z, 0), 0, 1e-3f);  // rides upright
     const float y = e.transform().position().y;
     StepSeconds(0.5);
     EXPECT_NEAR(e.transform().position().y, y - 5, 1e-3f);
