@@ -1,0 +1,139 @@
+// The game binary run headless through Level1 with a recorded input script.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kScript = std::string(RIFFRUN_TEST_DIR) + "/scripts/level1_run.txt";
+// Enough for the whole course and the scene change at the portal.
+constexpr int kFrames = 840;
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+class Level1Run : public ::testing::Test {
+ protected:
+  Level1Run() {
+    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::replace(name.begin(), name.end(), '/', '_');
+    scratch_ = fs::temp_directory_path() / ("riffrun_scripts_" + std::to_string(getpid()) + "_" + name);
+    fs::remove_all(scratch_);
+    fs::create_directories(scratch_);
+  }
+  ~Level1Run() override {
+    std::error_code ec;
+    fs::remove_all(scratch_, ec);
+  }
+
+  /// Runs the game on `script` for `frames` frames with a data folder of its own; the dump's text.
+  std::string Run(const fs::path& script, const std::string& tag, int frames = kFrames) {
+    const fs::path dump = scratch_ / (tag + ".json");
+    const std::string command = std::string("'") + RIFFRUN_BINARY + "' --headless --scene Level1 --frames " +
+                                std::to_string(frames) + " --input '" + script.string() + "' --dump '" +
+                                dump.string() + "' --data-dir '" + (scratch_ / ("data-" + tag)).string() +
+                                "' --log '" + (scratch_ / (tag + ".log")).string() + "' >/dev/null";
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    return ReadFile(dump);
+  }
+
+  /// The recorded script with the lines for `dropFrames` taken out.
+  fs::path Without(const std::vector<int>& dropFrames) {
+    std::istringstream lines(ReadFile(kScript));
+    const fs::path path = scratch_ / "variant.txt";
+    std::ofstream out(path);
+    for (std::string line; std::getline(lines, line);) {
+      const bool dropped = !line.empty() && line[0] != '#' &&
+                           std::find(dropFrames.begin(), dropFrames.end(), std::stoi(line)) != dropFrames.end();
+      if (!dropped) out << line << '\n';
+    }
+    return path;
+  }
+
+  static const nlohmann::json* Entity(const nlohmann::json& dump, const std::string& path) {
+    for (const auto& e : dump["entities"]) {
+      if (e["path"] == path) return &e;
+    }
+    return nullptr;
+  }
+  static const nlohmann::json* Component(const nlohmann::json& entity, const std::string& type) {
+    for (const auto& c : entity["components"]) {
+      if (c["type"] == type) return &c;
+    }
+    return nullptr;
+  }
+  static const nlohmann::json& Manager(const nlohmann::json& dump) {
+    return *Component(*Entity(dump, "GameManager"), "GameManager");
+  }
+
+ private:
+  fs::path scratch_;
+};
+
+TEST_F(Level1Run, ReachesTheNextLevelTheSameWayEveryTime) {
+  const std::string first = Run(kScript, "first");
+  const std::string second = Run(kScript, "second");
+  ASSERT_FALSE(first.empty());
+  EXPECT_EQ(first, second) << "two runs of one script differ";
+
+  const auto dump = nlohmann::json::parse(first);
+  EXPECT_EQ(dump["scene"], "Level2");
+  EXPECT_EQ(Manager(dump)["deaths"], 0);
+  const nlohmann::json* guy = Entity(dump, "Guy");
+  ASSERT_NE(guy, nullptr) << "the Guy came along into the next level";
+  EXPECT_TRUE((*guy)["persistent"].get<bool>());
+}
+
+struct MissingMove {
+  const char* name;
+  std::vector<int> dropFrames;  ///< the script lines left out
+  int frames;                   ///< long enough to decide, too short for the game-over restart
+  bool dies;
+  float stuckFrom, stuckTo;  ///< when he lives: where he is held up
+};
+void PrintTo(const MissingMove& m, std::ostream* os) { *os << m.name; }
+
+class EveryObstacleNeedsItsMove : public Level1Run, public ::testing::WithParamInterface<MissingMove> {};
+
+TEST_P(EveryObstacleNeedsItsMove, WithoutItTheRunEndsThere) {
+  const MissingMove& m = GetParam();
+  const auto dump = nlohmann::json::parse(Run(Without(m.dropFrames), "variant", m.frames));
+  EXPECT_EQ(dump["scene"], "Level1");
+  if (m.dies) {
+    EXPECT_EQ(Manager(dump)["deaths"], 1);
+    EXPECT_EQ(Manager(dump)["gameState"], "GameOver");
+    EXPECT_EQ(Entity(dump, "Guy"), nullptr);
+  } else {
+    EXPECT_EQ(Manager(dump)["deaths"], 0);
+    const nlohmann::json* guy = Entity(dump, "Guy");
+    ASSERT_NE(guy, nullptr);
+    const float x = (*guy)["position"][0].get<float>();
+    EXPECT_GT(x, m.stuckFrom);
+    EXPECT_LT(x, m.stuckTo);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Level1, EveryObstacleNeedsItsMove,
+    ::testing::Values(MissingMove{"NoJumpAtTheFirstGap", {66}, 200, true, 0, 0},
+                      MissingMove{"NoMidAirJumpAtTheWideGap", {200}, 330, true, 0, 0},
+                      // Held at the foot of the wall (x 47) and of the pillar (x 74).
+                      MissingMove{"OneWallJumpOnly", {372, 399}, 600, false, 46, 47},
+                      MissingMove{"NoMidAirJumpAtThePillar", {626}, 760, false, 73, 74}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+}  // namespace
