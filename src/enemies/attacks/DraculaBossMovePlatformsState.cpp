@@ -1,0 +1,5 @@
+#include "enemies/attacks/DraculaBossMovePlatformsState.h"
+
+namespace DraculaBoss {
+RIFFRUN_REGISTER_COMPONENT(MovePlatformsState);
+}

@@ -1,0 +1,5 @@
+#include "enemies/attacks/HeadBossFireRainState.h"
+
+namespace HeadBoss {
+RIFFRUN_REGISTER_COMPONENT(FireRainState);
+}

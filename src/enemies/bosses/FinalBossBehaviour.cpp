@@ -1,0 +1,81 @@
+#include "enemies/bosses/FinalBossBehaviour.h"
+
+#include "enemies/bosses/IFinalBossStateReporter.h"
+#include "engine/core/Random.h"
+#include "engine/core/World.h"
+#include "game/GameIds.h"
+#include "game/GameManager.h"
+#include "game/GamePersistenceSystem.h"
+#include "level/AlphaBlinkEffect.h"
+#include "level/DamageFeedbackEffect.h"
+
+using namespace engine;
+
+namespace {
+constexpr double kFightAnnouncementDelay = 2.0;
+constexpr int kExplosions = 20;
+constexpr float kExplosionSpread = 1.0f;
+constexpr float kShortestExplosionGap = 0.1f;
+constexpr float kLongestExplosionGap = 0.4f;
+constexpr int kEasyHealth = 2;
+}  // namespace
+
+void FinalBossBehaviour::OnAwakeObject() {
+  // Blinks until it wakes, so the Guy sees it is not fighting yet.
+  if (AlphaBlinkEffect* blink = alphaBlinkEffect.get()) blink->PlayBlinkEffect();
+  StartSequence(ReportBossFight());
+}
+
+bool FinalBossBehaviour::StaysDead() const {
+  GamePersistenceSystem* saves = GamePersistenceSystem::instance();
+  if (!saves) return false;
+  const std::optional<FinalBossStateData> record = saves->LoadFinalBossState(finalBossId);
+  const GameManager* game = GameManager::instance();
+  return record && record->dead && !(game && game->RebornBosses());
+}
+
+Sequence FinalBossBehaviour::ReportBossFight() {
+  co_await Wait(kFightAnnouncementDelay);
+  // A boss beaten before vanishes when it wakes; closing the portals now would leave the level
+  // shut with nobody to fight.
+  if (StaysDead()) co_return;
+  world().Broadcast<IFinalBossStateReporter>([](IFinalBossStateReporter& r) { r.StartBossFight(); });
+}
+
+void FinalBossBehaviour::OnEnemyAwake() {
+  if (const GameManager* game = GameManager::instance(); game && game->BossIsEasy()) health = kEasyHealth;
+  if (StaysDead()) {
+    world().Destroy(entity());
+    return;
+  }
+  OnFinalBossAwake();
+  if (AlphaBlinkEffect* blink = alphaBlinkEffect.get()) blink->StopBlinkEffect();
+}
+
+void FinalBossBehaviour::OnDie() {
+  StopAllSequences();
+  StartSequence(DestroyBossEffect());
+}
+
+Sequence FinalBossBehaviour::DestroyBossEffect() {
+  if (DamageFeedbackEffect* flash = damageFeedbackEffect.get()) flash->PlayBlinkDamageEffect();
+  // Saved before the first explosion: leaving the level during them still counts the kill.
+  if (GamePersistenceSystem* saves = GamePersistenceSystem::instance()) {
+    saves->SaveFinalBossState(FinalBossStateData{finalBossId, true});
+  }
+  for (int i = 0; i < kExplosions; ++i) {
+    if (dieEffect) {
+      const float x = Random::Range(-kExplosionSpread, kExplosionSpread);
+      const float y = Random::Range(-kExplosionSpread, kExplosionSpread);
+      world().Instantiate(*dieEffect, transform().position() + Vec3(x, y, 0));
+    }
+    co_await Wait(Random::Range(kShortestExplosionGap, kLongestExplosionGap));
+  }
+  world().Broadcast<IFinalBossStateReporter>([](IFinalBossStateReporter& r) { r.FinalBossWasKilled(); });
+  world().Destroy(entity());
+}
+
+void FinalBossBehaviour::Fields(FieldVisitor& v) {
+  EnemyBehaviour::Fields(v);
+  v("finalBossId", finalBossId);
+}
