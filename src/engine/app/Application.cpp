@@ -79,7 +79,12 @@ Application::~Application() {
   SDL_Quit();
 }
 
-void Application::Quit() { quitRequested = true; }
+void Application::Quit() {
+  if (!quitRequested) Log::Info("quit");
+  quitRequested = true;
+}
+
+bool Application::QuitRequested() { return quitRequested; }
 
 int Application::Run(const std::function<void(World&)>& onStarted) {
   const AppOptions& o = state_->options;

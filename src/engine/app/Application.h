@@ -19,8 +19,10 @@ class Application {
   /// once the first scene is loaded. Returns the process exit status.
   int Run(const std::function<void(World&)>& onStarted);
 
-  /// Ends the run after the current frame (the menu's Exit).
+  /// Ends the run after the current frame (the menu's Exit): the window closes and the process
+  /// ends with nothing saved that the game had not saved already.
   static void Quit();
+  static bool QuitRequested();
 
  private:
   struct State;

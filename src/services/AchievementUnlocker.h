@@ -1,0 +1,23 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "services/AchievementId.h"
+
+/// A trigger zone in a level: every time the Guy walks into it during play it unlocks its
+/// achievement and reports a score of 5 to the leaderboard.
+class AchievementUnlocker : public engine::Component {
+  RIFFRUN_COMPONENT(AchievementUnlocker)
+ public:
+  /// The four achievements' identifiers, each at the index of its AchievementId; set at creation.
+  std::vector<std::string> achievements;
+  AchievementId unlockAchievement = AchievementId::achievement_el_gigante;
+
+  static constexpr std::int64_t kScore = 5;
+
+  void OnCreate() override;
+  void OnTriggerBegin(engine::Entity& other) override;
+  void Fields(engine::FieldVisitor& v) override;
+};
