@@ -193,6 +193,16 @@ TEST_F(GuyTest, WallSlideIsExactlySlowKinematicAndDeafToInput) {
   EXPECT_TRUE(guy->playerCanMove);
 }
 
+TEST_F(GuyTest, PushingIntoAWallJustBelowItsTopCornerDoesNotHoldHimThere) {
+  // Feet a hair under the top: too high for the wall sensor, low enough to rub the face.
+  const float top = 12;
+  Spawn({kWallLeft - kHalfWidth - 0.01f, top - 0.04f}, 0);
+  Steer(1);
+  ASSERT_GT(StepUntil([&] { return guy->playerIsSliding; }, 40), 0)
+      << "he drops until the wall sensor has the wall, then slides";
+  EXPECT_LT(Feet().y, top - 0.5f);
+}
+
 TEST_F(GuyTest, ShortHopLandsIntoTouchGroundWhenTheArmingDelayEnds) {
   Spawn({0, kFloorTop});
   guy->jumpForce = 4;  // a hop of about 0.3 s
