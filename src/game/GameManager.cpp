@@ -31,6 +31,11 @@ void GameManager::OnCreate() {
   }
   if (GameManager* registered = instance_.get(); registered && registered != this) {
     world().Destroy(entity());
+  } else {
+    // The first manager placed in a scene is the run's from its creation on, not from the first
+    // access: the menu's must outlive the first level change, which nothing asks for it before.
+    instance_ = this;
+    world().DontDestroyOnLoad(entity());
   }
   if (EnumName(SceneHelper::instance()->GetCurrentSceneId()).find("Screen") == std::string::npos) {
     gameState = GameState::InGame;

@@ -19,12 +19,10 @@ JoysticksUIController* JoysticksUIController::instance() {
   return service::Registered(instance_, "UI/Screens/Joysticks");
 }
 
+// The accessor registers this overlay when no live one is registered (it finds this one), and
+// passes over one that is going away this frame, so a replacement made meanwhile stays.
 void JoysticksUIController::OnCreate() {
-  if (!instance_) {
-    instance_ = this;
-    world().DontDestroyOnLoad(entity());
-  }
-  if (instance_.get() != this) world().Destroy(entity());
+  if (instance() != this) world().Destroy(entity());
 }
 
 void JoysticksUIController::ShowControls() {

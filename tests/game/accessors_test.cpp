@@ -28,21 +28,18 @@ TEST_F(Accessors, TheManagerIsMadeFromItsTemplateWhenNoSceneHasOne) {
 }
 
 TEST_F(Accessors, TheManagerIsLookedForOnEveryAccess) {
-  // Two placed managers, both made before anything asked for one, so neither went away.
   ASSERT_TRUE(world.LoadScene("MainScreen"));
-  Entity& other = world.CreateEntity("OtherManager");
-  GameManager& placed = other.AddComponent<GameManager>();
-  Step();
-  ASSERT_FALSE(placed.isDestroying());
-  GameManager* fromScene = GameManager::instance();
-  ASSERT_NE(fromScene, nullptr);
-  ASSERT_NE(fromScene, &placed);
-
-  world.Destroy(fromScene->entity());
-  Step();
-  EXPECT_EQ(GameManager::instance(), &placed);
-  EXPECT_TRUE(other.persistent());
-  EXPECT_EQ(world.FindObjectsOfType<GameManager>().size(), 1u);
+  GameManager* menus = GameManager::instance();
+  ASSERT_NE(menus, nullptr);
+  // Out of sight of the search, it is not handed out although it was the last one found.
+  menus->entity().SetActive(false);
+  GameManager* made = GameManager::instance();
+  ASSERT_NE(made, nullptr);
+  EXPECT_NE(made, menus);
+  EXPECT_EQ(made->entity().name(), "GameManager");
+  // Back in sight, the search finds the older one first again.
+  menus->entity().SetActive(true);
+  EXPECT_EQ(GameManager::instance(), menus);
 }
 
 TEST_F(Accessors, TheSceneHelperIsKeptOnceRegistered) {

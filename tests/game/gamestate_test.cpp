@@ -35,10 +35,12 @@ class GameStates : public GameTest {
     const std::uint64_t asked = frame();
     SceneHelper::instance()->LoadScene(target);
     Change change;
-    change.states.push_back(GameManager::instance()->gameState);
+    // Looked at without the accessor, which would make the manager persistent on its own.
+    auto state = [&] { return world.FindObjectOfType<GameManager>()->gameState; };
+    change.states.push_back(state());
     while (change.states.size() < 400) {
       Step();
-      change.states.push_back(GameManager::instance()->gameState);
+      change.states.push_back(state());
       if (recorder.heard.size() == 2 && frame() - recorder.heard[1].frame >= static_cast<std::uint64_t>(framesAfter)) break;
     }
     if (recorder.heard.size() == 2) {
@@ -64,6 +66,20 @@ TEST_F(GameStates, AManagerMadeInTheMenuStaysThereThenLoadsAndPlaysOneSecondAfte
     EXPECT_EQ(change.states[i], GameState::InGame) << i;
   }
   EXPECT_EQ(GameManager::instance(), manager);
+}
+
+TEST_F(GameStates, TheMenusOwnManagerOutlivesTheFirstLevelChangeUnasked) {
+  // Nothing in the menu asks for the manager before New Game; the one placed there is the run's.
+  ASSERT_TRUE(world.LoadScene("MainScreen"));
+  const Ref<GameManager> placed(world.FindObjectOfType<GameManager>());
+  ASSERT_TRUE(placed);
+  const Change change = RunChange(SceneId::Level1, 61);
+  ASSERT_TRUE(placed) << "the menu's manager went with the menu";
+  EXPECT_EQ(GameManager::instance(), placed.get());
+  EXPECT_EQ(world.FindObjectsOfType<GameManager>().size(), 1u);
+  ASSERT_GT(change.load, 0);
+  EXPECT_EQ(change.states[change.load], GameState::Loading);
+  EXPECT_EQ(change.states[change.load + 60], GameState::InGame);
 }
 
 TEST_F(GameStates, AManagerMadeInALevelStartsInGame) {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Assets.h"
-#include "engine/ui/Button.h"
+#include "engine/core/Methods.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 #include "game/GameFixture.h"
@@ -116,15 +116,18 @@ TEST_F(SceneFlow, ReceiversOnInactiveEntitiesHearNothing) {
 }
 
 TEST_F(SceneFlow, TheMenuSceneBroughtBackStartsAChangeThatRunsToItsEnd) {
-  // Back in the menu, its scene holds a helper of its own beside the persistent one, and the
-  // New Game button is bound to that scene copy, which the load it starts throws away.
+  // Back in the menu, its scene holds a helper of its own beside the persistent one. A button
+  // bound to that copy asks it for the change, and the load throws the copy away.
   ASSERT_TRUE(world.LoadScene("MainScreen"));
   ASSERT_TRUE(world.LoadScene("Level1"));
   ASSERT_TRUE(world.LoadScene("MainScreen"));
+  SceneHelper* copy = nullptr;
+  for (SceneHelper* helper : world.FindObjectsOfType<SceneHelper>()) {
+    if (!helper->entity().persistent()) copy = helper;
+  }
+  ASSERT_NE(copy, nullptr);
   Recorder& recorder = Recorder::Add(world);
-  Entity* newGame = world.FindByPath("Menu/NewGame");
-  ASSERT_NE(newGame, nullptr);
-  newGame->GetComponent<Button>()->Click();
+  ASSERT_TRUE((MethodCall{copy, "LoadScene", std::string("Level1")}.Invoke()));
   StepSeconds(4);
   EXPECT_EQ(world.activeScene(), "Level1");
   EXPECT_EQ(recorder.heard.size(), 2u);

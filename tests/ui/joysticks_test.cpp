@@ -70,4 +70,15 @@ TEST_F(ClimbingButtons, AFreshOverlayIsMadeOnceTheRegisteredOneIsGone) {
   EXPECT_EQ(world.FindObjectsOfType<JoysticksUIController>(true).size(), 1u);
 }
 
+TEST_F(ClimbingButtons, AnOverlayAskedForInTheFrameTheOldOneGoesStays) {
+  world.Destroy(overlay->entity());
+  const Ref<JoysticksUIController> next(JoysticksUIController::instance());
+  ASSERT_TRUE(next);
+  EXPECT_NE(next.get(), overlay);
+  Step();
+  ASSERT_TRUE(next) << "the new overlay took the old one for the registered one";
+  EXPECT_EQ(JoysticksUIController::instance(), next.get());
+  EXPECT_EQ(world.FindObjectsOfType<JoysticksUIController>(true).size(), 1u);
+}
+
 }  // namespace
