@@ -13,16 +13,26 @@ namespace {
 constexpr float kDegreesPerRadian = 57.29578f;
 }
 
+LiveList<ProjectileBehaviour>& ProjectileBehaviour::All() {
+  static LiveList<ProjectileBehaviour> all;
+  return all;
+}
+
+ProjectileBehaviour::~ProjectileBehaviour() {
+  if (liveIndex_ != SIZE_MAX) All().Remove(*this);
+}
+
 int ProjectileBehaviour::LiveCount(const World& world) {
   int count = 0;
-  for (const Entity* e : world.entities()) {
-    if (!e || e->isDestroying() || !e->activeInHierarchy()) continue;
-    for (const auto& c : e->components()) count += dynamic_cast<const ProjectileBehaviour*>(c.get()) != nullptr;
+  for (const ProjectileBehaviour* p : All().Items()) {
+    const Entity& e = p->entity();
+    count += &e.world() == &world && !p->isDestroying() && !e.isDestroying() && e.activeInHierarchy();
   }
   return count;
 }
 
 void ProjectileBehaviour::OnCreate() {
+  All().Add(*this);  // listed from its creation hook, once it has an entity
   if (aliveDuration > 0) StartSequence(StartDestruction());
 }
 

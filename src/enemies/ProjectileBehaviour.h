@@ -1,12 +1,18 @@
 #pragma once
+#include <cstddef>
+#include <cstdint>
+
 #include "engine/core/Component.h"
 #include "engine/core/SceneFile.h"
+#include "engine/render/LiveList.h"
 #include "enemies/InvisibleReport.h"
 
 /// An enemy projectile: flies by itself in world space, lives a limited time or until it leaves
 /// the screen, and explodes when its time is up.
 class ProjectileBehaviour : public engine::Component, public InvisibleReport {
  public:
+  ~ProjectileBehaviour() override;
+
   /// Seconds; zero or less lives until it leaves the screen.
   float aliveDuration = -1;
 
@@ -30,7 +36,12 @@ class ProjectileBehaviour : public engine::Component, public InvisibleReport {
   engine::Vec2 force{-1, 0};
 
  private:
+  friend class engine::LiveList<ProjectileBehaviour>;
+  /// Every created projectile of every world, so attack states count them without casting
+  /// every component of the scene each frame.
+  static engine::LiveList<ProjectileBehaviour>& All();
   engine::Sequence StartDestruction();
+  std::size_t liveIndex_ = SIZE_MAX;
 };
 
 /// Flies straight.
