@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Random.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 #include "game/GameFixture.h"
+#include "game/GameManager.h"
+#include "game/GamePersistenceSystem.h"
+#include "presentation/AudioManager.h"
 #include "ui/CanvasFade.h"
 #include "ui/LoadingScreen.h"
 
@@ -134,6 +139,52 @@ TEST_F(Screens, ATitleAskedForWhileOneShowsReusesItAndTheFirstShowsEndClosesIt) 
   EXPECT_EQ(LevelUI::gameOverCounter, 2) << "both shows counted";
   Step(120);
   EXPECT_FALSE(TitleUp());
+}
+
+TEST_F(Screens, TheTitlesGameOverEntrySlowsTheMusicCountsADeathAndShowsTheScreen) {
+  ASSERT_TRUE(world.LoadScene("Level6"));
+  GameManager* manager = GameManager::instance();
+  LevelUI* screen = LevelUI::instance();
+  screen->ShowScreen();
+  EXPECT_TRUE(Logged("Ads: initialise"));
+  EXPECT_EQ(manager->gameState, GameState::GameOver);
+  EXPECT_EQ(manager->deaths, 1);
+  EXPECT_FLOAT_EQ(AudioManager::instance()->audioSourceMusic->pitch(), 0.5f);
+  EXPECT_EQ(LevelUI::gameOverCounter, 0);
+  EXPECT_GT(StepUntil([&] { return !TitleUp(); }), 60);
+  EXPECT_EQ(LevelUI::gameOverCounter, 1);
+}
+
+TEST_F(Screens, TheTitlesRestartLoadsTheSavedLevelOrTheCurrentOne) {
+  struct Case {
+    std::optional<SceneId> saved;
+    bool sameScene;
+    const char* loads;
+  };
+  for (const Case& c : {Case{std::nullopt, false, "Level1"}, Case{SceneId::Level5, false, "Level5"},
+                        Case{SceneId::Level5, true, "Level6"}}) {
+    ASSERT_TRUE(world.LoadScene("Level6"));
+    GamePersistenceSystem::instance()->DeleteGame();
+    if (c.saved) {
+      GameData data;
+      data.currentScene = *c.saved;
+      GamePersistenceSystem::instance()->SaveGame(data);
+    }
+    GameManager* manager = GameManager::instance();
+    manager->restartInSameScene = c.sameScene;
+    LevelUI* screen = LevelUI::instance();
+    screen->ShowScreen();
+    screen->RestartGame();
+    EXPECT_EQ(manager->gameState, GameState::InGame);
+    EXPECT_FLOAT_EQ(AudioManager::instance()->audioSourceMusic->pitch(), 1);
+    ASSERT_TRUE(screen->gameData);
+    EXPECT_EQ(screen->gameData->currentScene, c.saved.value_or(SceneId::Level1));
+    if (!c.saved) {
+      EXPECT_EQ(screen->gameData->playerLastPosition, VectorSerializable3(-15, 0, 0));
+    }
+    StepUntil([&] { return !SceneHelper::instance()->loadingScene && !TitleUp(); });
+    EXPECT_EQ(world.activeScene(), c.loads);
+  }
 }
 
 TEST_F(Screens, TheLoadingScreenShowsItsClosingMessageOnlyWhenAsked) {
