@@ -67,12 +67,14 @@ class ProbeEnemy final : public EnemyBehaviour {
   int awakenings = 0;
   int updates = 0;
   int deaths = 0;
+  /// Dies without being destroyed, as a boss stays for its destruction sequence.
+  bool keepsBody = false;
 
   void OnEnemyAwake() override { ++awakenings; }
   void OnEnemyUpdate() override { ++updates; }
   void OnDie() override {
     ++deaths;
-    EnemyBehaviour::OnDie();
+    if (!keepsBody) EnemyBehaviour::OnDie();
   }
 
   using EnemyBehaviour::CurrentStateFinished;

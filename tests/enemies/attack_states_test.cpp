@@ -141,6 +141,7 @@ struct CircleCase {
   int rounds;
   float pivotDegrees;
   std::vector<std::vector<float>> expected;
+  friend void PrintTo(const CircleCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class Circle : public Attack, public ::testing::WithParamInterface<CircleCase> {};

@@ -128,14 +128,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, Damage,
                                            DamageCase{1, {1, 1, 1}, 0},  // a dying enemy ignores further hits
                                            DamageCase{2, {-1, 2}, -1}));
 
-TEST_F(StateMachine, DeathMarksTheEnemyDeadStopsItActingAndLeavesItsEffect) {
+TEST_F(StateMachine, ByDefaultADeadEnemyLeavesItsEffectWhereItDiedAndGoes) {
   MakeEnemy();
   enemy->dieEffect.Assign("Enemies/DeathPuff");
   enemy->transform().SetLocalPosition({3, 4, 0});
   enemy->ExecuteState(a);
-  Touch(*guy);
-  Step(3);
-  const int updates = a->updates;
+  const Ref<Entity> body(enemy->entity());
   enemy->TakeDamage(1);
   EXPECT_TRUE(enemy->enemyIsDead);
   Entity* puff = world.FindByPath("DeathPuff");
@@ -143,7 +141,23 @@ TEST_F(StateMachine, DeathMarksTheEnemyDeadStopsItActingAndLeavesItsEffect) {
   EXPECT_EQ(Pos(*puff), Vec2(3, 4));
   EXPECT_EQ(journal.back(), "enter A");  // destruction exits no state
   Step();
+  EXPECT_EQ(body.get(), nullptr);
+}
+
+TEST_F(StateMachine, ADeadEnemyStopsActingAndIgnoresFurtherHits) {
+  MakeEnemy();
+  enemy->keepsBody = true;
+  enemy->ExecuteState(a);
+  Touch(*guy);
+  Step(3);
+  const int updates = a->updates;
+  enemy->TakeDamage(1);
+  Step(5);
   EXPECT_EQ(a->updates, updates);
+  EXPECT_EQ(enemy->updates, updates);
+  enemy->TakeDamage(1);
+  EXPECT_EQ(enemy->deaths, 1);
+  EXPECT_EQ(enemy->health, 0);
 }
 
 TEST_F(StateMachine, RandomExceptCurrentAlternatesBetweenTwoStates) {
