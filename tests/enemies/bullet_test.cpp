@@ -22,6 +22,7 @@ struct TagCase {
   bool hasReceiver;
   int damage;
   bool consumed;
+  friend void PrintTo(const TagCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class GuysBullet : public EnemyTest, public ::testing::WithParamInterface<TagCase> {

@@ -169,6 +169,7 @@ struct ReportCase {
   bool hasTarget;
   bool targetListens;
   std::vector<std::string> lines;
+  friend void PrintTo(const ReportCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class Report : public Projectiles, public ::testing::WithParamInterface<ReportCase> {};

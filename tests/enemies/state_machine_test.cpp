@@ -106,6 +106,9 @@ struct DamageCase {
   std::vector<int> hits;
   /// Index of the hit that kills, or -1.
   int killingHit;
+  friend void PrintTo(const DamageCase& c, std::ostream* os) {
+    *os << "health " << c.health << ", " << c.hits.size() << " hits";
+  }
 };
 
 class Damage : public StateMachine, public ::testing::WithParamInterface<DamageCase> {};
