@@ -126,6 +126,15 @@ TEST_F(SceneFiles, AsyncLoadReplacesAllButPersistentEntities) {
   EXPECT_EQ(world.FindObjectsOfType<Probe>().size(), 2u);
 }
 
+TEST_F(SceneFiles, TwoLoadsInOneFrameBothEndAndTheLaterWins) {
+  auto first = world.LoadSceneAsync("UnknownComponent");
+  auto second = world.LoadSceneAsync("Good");
+  Step();
+  EXPECT_TRUE(first->isDone);
+  EXPECT_TRUE(second->isDone);
+  EXPECT_EQ(world.activeScene(), "Good");
+}
+
 }  // namespace
 
 RIFFRUN_REGISTER_COMPONENT(Probe);

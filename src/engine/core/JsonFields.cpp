@@ -34,12 +34,18 @@ Entity* RefScope::Resolve(std::string_view path) const {
 }
 
 JsonFieldReader::JsonFieldReader(const json& object, Pass pass, const RefScope* scope,
-                                 std::string context, std::vector<std::string>& errors)
+                                 std::function<std::string()> context, std::vector<std::string>& errors)
     : object_(&object), pass_(pass), scope_(scope), context_(std::move(context)), errors_(errors) {}
+
+std::string JsonFieldReader::Context() const {
+  std::string c = context_();
+  for (const Element& e : elements_) c += ", field '" + std::string(e.list) + "[" + std::to_string(e.index) + "]'";
+  return c;
+}
 
 void JsonFieldReader::Fail(std::string_view name, const std::string& message) {
   std::string field(name);
-  errors_.push_back(context_ + (field.empty() ? "" : ", field '" + field + "'") + ": " + message);
+  errors_.push_back(Context() + (field.empty() ? "" : ", field '" + field + "'") + ": " + message);
 }
 
 const json* JsonFieldReader::Take(std::string_view name) {
@@ -215,14 +221,14 @@ void JsonFieldReader::VisitList(std::string_view name, ListAccess& list) {
   if (Values()) list.Resize(j->size());
   const std::size_t n = std::min(list.Size(), j->size());
   const json* saved = element_;
-  const std::string savedContext = context_;
+  elements_.push_back({name, 0});
   for (std::size_t i = 0; i < n; ++i) {
     element_ = &(*j)[i];
-    context_ = savedContext + ", field '" + std::string(name) + "[" + std::to_string(i) + "]'";
+    elements_.back().index = i;
     list.VisitElement(*this, i);
   }
+  elements_.pop_back();
   element_ = saved;
-  context_ = savedContext;
 }
 
 void JsonFieldReader::VisitEvent(std::string_view name, Event& event) {
@@ -283,9 +289,11 @@ void JsonFieldReader::VisitStruct(std::string_view name,
                                   const std::function<void(FieldVisitor&)>& fields) {
   const json* j = Take(name);
   if (!j) return;
-  const std::string context = name.empty() ? context_ : context_ + ", field '" + std::string(name) + "'";
+  auto context = [this, name] {
+    return name.empty() ? Context() : Context() + ", field '" + std::string(name) + "'";
+  };
   if (!j->is_object()) {
-    if (Values()) errors_.push_back(context + ": expected an object, got " + j->dump());
+    if (Values()) errors_.push_back(context() + ": expected an object, got " + j->dump());
     return;
   }
   JsonFieldReader inner(*j, pass_, scope_, context, errors_);

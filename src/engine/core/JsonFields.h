@@ -24,12 +24,13 @@ struct RefScope {
 };
 
 /// Sets fields from a JSON object. Values are read in one pass and references in a second, once
-/// the whole tree exists. Problems are appended to `errors`, each prefixed with `context`.
+/// the whole tree exists. Problems are appended to `errors`, each prefixed with what `context`
+/// makes; it is only called when there is a problem to report.
 class JsonFieldReader final : public FieldVisitor {
  public:
   enum class Pass { Values, References };
   JsonFieldReader(const nlohmann::json& object, Pass pass, const RefScope* scope,
-                  std::string context, std::vector<std::string>& errors);
+                  std::function<std::string()> context, std::vector<std::string>& errors);
   /// After visiting: reports keys of the object that no field claimed.
   void ReportUnknown(std::initializer_list<std::string_view> ignored = {});
 
@@ -53,12 +54,19 @@ class JsonFieldReader final : public FieldVisitor {
   const nlohmann::json* Take(std::string_view name);
   bool Values() const { return pass_ == Pass::Values; }
   void Fail(std::string_view name, const std::string& message);
+  /// The prefix of an error here: the file, entity, component and the list elements entered.
+  std::string Context() const;
 
   const nlohmann::json* object_;
   const nlohmann::json* element_ = nullptr;  // set while visiting a list element
   Pass pass_;
   const RefScope* scope_;
-  std::string context_;
+  std::function<std::string()> context_;
+  struct Element {
+    std::string_view list;
+    std::size_t index;
+  };
+  std::vector<Element> elements_;  // the list elements being visited, outermost first
   std::vector<std::string>& errors_;
   std::vector<std::string> seen_;
 };

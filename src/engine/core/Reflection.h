@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -99,11 +100,19 @@ class Asset final : public AssetBase {
     path_ = path;
     value_.reset();
     if (path.empty()) return std::nullopt;
+    // One instance per path for the whole run: templates name the same sprites and sounds over
+    // and over, and a shared asset (a physics material) must be the same object everywhere.
+    static std::unordered_map<std::string, std::shared_ptr<T>> cache;
+    if (auto it = cache.find(path); it != cache.end()) {
+      value_ = it->second;
+      return std::nullopt;
+    }
     auto& load = AssetLoader<T>::load();
     if (!load) return "no loader for this kind of asset";
     std::string error;
     value_ = load(path, error);
     if (!value_) return error.empty() ? "cannot load \"" + path + "\"" : error;
+    cache.emplace(path, value_);
     return std::nullopt;
   }
   T* get() const { return value_.get(); }

@@ -30,7 +30,8 @@ class TreeBuilder {
 
   void ResolveReferences() {
     for (const Recorded& r : recorded_) {
-      JsonFieldReader reader(*r.fields, JsonFieldReader::Pass::References, r.scope, r.context, errors_);
+      JsonFieldReader reader(*r.fields, JsonFieldReader::Pass::References, r.scope,
+                             [&r] { return Context(*r.component, *r.file); }, errors_);
       r.component->Fields(reader);
     }
   }
@@ -40,8 +41,11 @@ class TreeBuilder {
     Component* component;
     const json* fields;
     const RefScope* scope;
-    std::string context;
+    const std::string* file;
   };
+  static std::string Context(const Component& c, const std::string& file) {
+    return file + ": entity '" + c.entity().Path() + "', component " + c.TypeName();
+  }
 
   void Error(const std::string& file, const Entity* e, const std::string& message) {
     errors_.push_back(file + ": entity '" + (e ? e->Path() : std::string("?")) + "': " + message);
@@ -105,15 +109,15 @@ void TreeBuilder::ApplyProperties(const json& j, Entity& e, const std::string& f
 
 void TreeBuilder::ApplyFields(Component& c, const json& fields, const RefScope& scope,
                               const std::string& file, std::initializer_list<std::string_view> ignored) {
-  std::string context = file + ": entity '" + c.entity().Path() + "', component " + c.TypeName();
   if (auto it = fields.find("enabled"); it != fields.end()) {
     if (it->is_boolean()) c.SetEnabled(it->get<bool>());
-    else errors_.push_back(context + ", field 'enabled': expected true or false");
+    else errors_.push_back(Context(c, file) + ", field 'enabled': expected true or false");
   }
-  JsonFieldReader reader(fields, JsonFieldReader::Pass::Values, &scope, context, errors_);
+  JsonFieldReader reader(fields, JsonFieldReader::Pass::Values, &scope, [&c, &file] { return Context(c, file); },
+                         errors_);
   c.Fields(reader);
   reader.ReportUnknown(ignored);
-  recorded_.push_back({&c, &fields, &scope, std::move(context)});
+  recorded_.push_back({&c, &fields, &scope, &file});
 }
 
 void TreeBuilder::AddComponents(const json& list, Entity& e, RefScope& scope, const std::string& file) {

@@ -269,6 +269,8 @@ void World::Compact() {
 // ---- Scenes ------------------------------------------------------------------------------------
 
 std::shared_ptr<SceneLoad> World::LoadSceneAsync(const std::string& name) {
+  // A later request in the same frame wins; whoever waits on the earlier one still hears it end.
+  if (pendingLoad_) supersededLoads_.push_back(std::move(pendingLoad_));
   pendingLoad_ = std::make_shared<SceneLoad>();
   pendingLoad_->scene = name;
   return pendingLoad_;
@@ -296,6 +298,11 @@ void World::ActivatePendingScene() {
   pendingLoad_.reset();
   load->failed = !LoadScene(load->scene);
   load->isDone = true;
+  for (auto& earlier : supersededLoads_) {
+    earlier->failed = load->failed;
+    earlier->isDone = true;
+  }
+  supersededLoads_.clear();
 }
 
 // ---- The frame ---------------------------------------------------------------------------------

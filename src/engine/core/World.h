@@ -180,6 +180,7 @@ class World {
   std::vector<std::string> buildList_;
   std::string activeScene_;
   std::shared_ptr<SceneLoad> pendingLoad_;
+  std::vector<std::shared_ptr<SceneLoad>> supersededLoads_;
   World* previous_ = nullptr;
 };
 
