@@ -31,6 +31,7 @@ class MenuTest : public GameTest {
   MenuTest() {
     CharacterSelectorScreen::gameOverCounter = 0;
     PlayServicesController::loginSuccess = false;
+    PlayServicesController::top10PlayServices.clear();
     engine::PlayGames::Set(nullptr);
   }
   ~MenuTest() override { engine::PlayGames::Set(nullptr); }

@@ -26,6 +26,9 @@ std::string Quoted(const std::string& id) { return "\"" + id + "\""; }
 
 LocalPlayGames::LocalPlayGames(std::string cataloguePath) : cataloguePath_(std::move(cataloguePath)) {}
 
+LocalPlayGames::LocalPlayGames(PlayGamesCatalogue catalogue)
+    : cataloguePath_("the given catalogue"), catalogue_(std::move(catalogue)) {}
+
 std::string LocalPlayGames::StorePath() { return Platform::DataFolder() + "/" + kStoreFile; }
 
 const PlayGamesCatalogue& LocalPlayGames::catalogue() {

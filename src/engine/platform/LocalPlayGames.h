@@ -19,6 +19,8 @@ class LocalPlayGames : public PlayGames {
 
   /// `cataloguePath`: the console's listing in the assets folder.
   explicit LocalPlayGames(std::string cataloguePath = "gpgs.json");
+  /// With the listing given rather than read.
+  explicit LocalPlayGames(PlayGamesCatalogue catalogue);
 
   void Activate() override;
   void Authenticate(Done done) override;
