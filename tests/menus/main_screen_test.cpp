@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "engine/app/Application.h"
 #include "menus/MenuFixture.h"
 #include "player/GuyController.h"
 
@@ -159,12 +158,12 @@ TEST_F(Menu, ExitAsksAndYesQuits) {
   Dialog()->negativeButton->Click();
   StepSeconds(0.5);
   EXPECT_EQ(Dialog(), nullptr);
-  EXPECT_FALSE(Application::QuitRequested());
+  EXPECT_FALSE(Logged("quit asked"));
   menu.active = false;
   menu.ExitGame();
   ASSERT_NE(Dialog(), nullptr) << "exit is not blocked by a choice made";
   Dialog()->positiveButton->Click();
-  EXPECT_TRUE(Application::QuitRequested());
+  EXPECT_TRUE(Logged("quit asked"));
 }
 
 TEST_F(Menu, TheLeaderboardAndAchievementsButtonsMakeSureTheServicesExist) {

@@ -80,11 +80,9 @@ Application::~Application() {
 }
 
 void Application::Quit() {
-  if (!quitRequested) Log::Info("quit");
+  Log::Info("quit asked");
   quitRequested = true;
 }
-
-bool Application::QuitRequested() { return quitRequested; }
 
 int Application::Run(const std::function<void(World&)>& onStarted) {
   const AppOptions& o = state_->options;

@@ -22,7 +22,6 @@ class Application {
   /// Ends the run after the current frame (the menu's Exit): the window closes and the process
   /// ends with nothing saved that the game had not saved already.
   static void Quit();
-  static bool QuitRequested();
 
  private:
   struct State;
