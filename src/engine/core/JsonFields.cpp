@@ -50,9 +50,9 @@ void JsonFieldReader::Fail(std::string_view name, const std::string& message) {
 
 const json* JsonFieldReader::Take(std::string_view name) {
   if (name.empty()) return element_;
-  seen_.emplace_back(name);
+  seen_.push_back(name);
   if (!object_->is_object()) return nullptr;
-  auto it = object_->find(std::string(name));
+  auto it = object_->find(name);
   return it == object_->end() ? nullptr : &*it;
 }
 

@@ -68,7 +68,7 @@ class JsonFieldReader final : public FieldVisitor {
   };
   std::vector<Element> elements_;  // the list elements being visited, outermost first
   std::vector<std::string>& errors_;
-  std::vector<std::string> seen_;
+  std::vector<std::string_view> seen_;  // field names are the visitors' string literals
 };
 
 /// Writes every visited field into a JSON object (the dump).

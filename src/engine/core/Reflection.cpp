@@ -1,6 +1,7 @@
 #include "engine/core/Reflection.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace engine {
 namespace {
@@ -8,15 +9,20 @@ std::vector<const TypeInfo*>& Types() {
   static std::vector<const TypeInfo*> types;
   return types;
 }
+std::unordered_map<std::string_view, const TypeInfo*>& ByName() {
+  static std::unordered_map<std::string_view, const TypeInfo*> byName;
+  return byName;
+}
 }  // namespace
 
-void TypeRegistry::Register(const TypeInfo* info) { Types().push_back(info); }
+void TypeRegistry::Register(const TypeInfo* info) {
+  Types().push_back(info);
+  ByName().emplace(info->name, info);  // the first registration of a name wins
+}
 
 const TypeInfo* TypeRegistry::Find(std::string_view name) {
-  for (const TypeInfo* t : Types()) {
-    if (t->name == name) return t;
-  }
-  return nullptr;
+  auto it = ByName().find(name);
+  return it == ByName().end() ? nullptr : it->second;
 }
 
 std::vector<const TypeInfo*> TypeRegistry::All() {
