@@ -98,6 +98,16 @@ TEST_F(Level1Run, ReachesTheNextLevelTheSameWayEveryTime) {
   EXPECT_TRUE((*guy)["persistent"].get<bool>());
 }
 
+TEST_F(Level1Run, GoesToLevel2AndBackThroughThePortalsAndArrivesAtTheExit) {
+  const auto dump = nlohmann::json::parse(
+      Run(std::string(RIFFRUN_TEST_DIR) + "/scripts/level1_and_back.txt", "back", 1000));
+  EXPECT_EQ(dump["scene"], "Level1");
+  const nlohmann::json* guy = Entity(dump, "Guy");
+  ASSERT_NE(guy, nullptr);
+  // Placed at the spawn point of Level1's next-level portal, the one leading back to Level2.
+  EXPECT_GT((*guy)["position"][0].get<float>(), 70.0f);
+}
+
 struct MissingMove {
   const char* name;
   std::vector<int> dropFrames;  ///< the script lines left out
