@@ -62,14 +62,15 @@ class Selection : public MenuTest {
   }
 };
 
-TEST_F(Selection, TheTemplateOffersAllTwentyCharactersWithPortraitsAndOnlyTheDefaultFree) {
+TEST_F(Selection, TheTemplateOffersAllTwentyCharactersWithPortraitsAndTwoFree) {
   CharacterSelectorScreen& screen = Open(false);
   ASSERT_EQ(screen.characters.size(), 20u);
   for (std::size_t i = 0; i < screen.characters.size(); ++i) {
     const CharacterData& c = screen.characters[i];
     EXPECT_EQ(static_cast<std::size_t>(c.character), i);
     EXPECT_TRUE(c.characterSprite) << EnumName(c.character);
-    EXPECT_EQ(c.characterCost > 0, c.character != Character::Default) << EnumName(c.character);
+    const bool free = c.character == Character::Default || c.character == Character::Astroman;
+    EXPECT_EQ(c.characterCost > 0, !free) << EnumName(c.character);
   }
   EXPECT_FALSE(Logged("cannot load"));
 }
