@@ -273,6 +273,22 @@ TEST_F(Focus, TheFocusedButtonShowsItsHighlightSprite) {
   EXPECT_EQ(a.GetComponent<Image>()->tint(), a.disabledColor);
 }
 
+TEST_F(Focus, AButtonWithoutAHighlightPictureShowsTheFocusAsARing) {
+  Entity& canvas = AddCanvas(0);
+  Button& a = AddButton(canvas, "A", {200, 600});
+  AddButton(canvas, "B", {200, 450});
+  a.GetComponent<Image>()->color = {0, 0, 0, 1};
+  ui->SetFocus(&a);
+  world.Render();
+  // The button spans x 150..250, y 575..625 (canvas units, y up) on a screen of the same size.
+  const SDL_Color ring = display->PixelAt(148, 720 - 600);
+  EXPECT_GT(ring.r, 200);
+  EXPECT_GT(ring.g, 150);
+  EXPECT_LT(ring.b, 120);
+  const SDL_Color beside = display->PixelAt(148, 720 - 450);
+  EXPECT_FALSE(beside.r > 200 && beside.g > 150 && beside.b < 120) << "B has no focus, so no ring";
+}
+
 class Dropdowns : public Focus {
  protected:
   Dropdowns() : canvas(AddCanvas(0)) {

@@ -30,6 +30,9 @@ bool HasRaycastTarget(const Entity& e) {
   return false;
 }
 
+constexpr Color kFocusRing{1.0f, 0.85f, 0.25f, 1};
+constexpr float kFocusRingPixels = 3;
+
 bool IsUnder(const Entity& e, const Entity& ancestor) {
   for (const Entity* p = &e; p; p = p->parent()) {
     if (p == &ancestor) return true;
@@ -131,6 +134,19 @@ void UiSystem::Draw(SpriteBatch& batch) {
     UiDrawContext context{batch, CanvasToScreen(n.scale, screenHeight), n.scale, pieces};
     for (const Graphic* g : n.entity->GetComponents<Graphic>()) {
       if (g->enabled()) g->Draw(context, n.rect, n.alpha);
+    }
+    // A focused button without a highlight picture shows the focus as a ring, so the keyboard
+    // player sees it whatever the button's tint.
+    const Button* b = n.button;
+    if (b && &b->entity() == n.entity && b->focused() && !b->highlightedSprite) {
+      const Mat4 toScreen = CanvasToScreen(n.scale, screenHeight);
+      const float w = kFocusRingPixels / n.scale;
+      const Rect r{n.rect.min - Vec2(w, w), n.rect.max + Vec2(w, w)};
+      const Color ring{kFocusRing.r, kFocusRing.g, kFocusRing.b, kFocusRing.a * n.alpha};
+      batch.DrawRect({r.min, {r.max.x, r.min.y + w}}, toScreen, ring);
+      batch.DrawRect({{r.min.x, r.max.y - w}, r.max}, toScreen, ring);
+      batch.DrawRect({r.min, {r.min.x + w, r.max.y}}, toScreen, ring);
+      batch.DrawRect({{r.max.x - w, r.min.y}, r.max}, toScreen, ring);
     }
   }
 }
