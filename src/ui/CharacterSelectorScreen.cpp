@@ -53,6 +53,7 @@ CharacterSelectorScreen* CharacterSelectorScreen::instance() {
 
 void CharacterSelectorScreen::ShowScreen(bool startNewGame) {
   startNewGameOnselect = startNewGame;
+  if (Entity* close = closeButton.get()) close->SetActive(!startNewGame);
   LoadData();
   EnterGameOver();
   StartSequence(_ShowScreen());
@@ -191,5 +192,6 @@ void CharacterSelectorScreen::Fields(FieldVisitor& v) {
   v("characterCost", characterCost);
   v("dollarsFromPlayer", dollarsFromPlayer);
   v("startNewGameOnselect", startNewGameOnselect);
+  v("closeButton", closeButton);
   v("canvasFade", canvasFade);
 }

@@ -32,6 +32,9 @@ class CharacterSelectorScreen : public engine::Component {
   engine::Ref<engine::Text> dollarsFromPlayer;
   /// A pick starts a new game.
   bool startNewGameOnselect = false;
+  /// The close control, hidden for a new game: the menu behind has already let go of the save
+  /// and of its own buttons, so the player must pick.
+  engine::Ref<engine::Entity> closeButton;
   engine::Ref<CanvasFade> canvasFade;
   /// Openings since the last advertisement they brought; class-wide, never saved.
   static int gameOverCounter;

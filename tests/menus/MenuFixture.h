@@ -75,9 +75,9 @@ class MenuUiTest : public MenuTest {
     EXPECT_NE(display, nullptr) << error;
     auto& render = world.AddSystem<engine::RenderSystem>(world, *display);
     ui = &world.AddSystem<engine::UiSystem>(world, render);
-    scratch_ = std::filesystem::temp_directory_path() /
-               ("riffrun-menus-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    scratch_ =
+        std::filesystem::temp_directory_path() / ("riffrun-menus-" + std::to_string(::getpid()) + "-" +
+                                                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::create_directories(scratch_);
   }
   ~MenuUiTest() override { std::filesystem::remove_all(scratch_); }

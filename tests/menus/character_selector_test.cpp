@@ -236,6 +236,16 @@ TEST_F(Selection, APickSavesThenClosesWhileBrowsingOrStartsLevel1ForANewGame) {
   }
 }
 
+TEST_F(Selection, OnlyBrowsingCanBeClosedWithoutAPick) {
+  for (const bool newGame : {false, true}) {
+    SCOPED_TRACE(newGame ? "new game" : "browsing");
+    CharacterSelectorScreen& screen = Open(newGame);
+    EXPECT_EQ(Shown(screen.closeButton), !newGame);
+    screen.CloseScreen();
+    Step();
+  }
+}
+
 TEST_F(Selection, EveryThirdOpeningBringsAnAdvertisementAndAVideoHoldsTheScreenBack) {
   auto& ads = world.AddSystem<DesktopAds>(world);
   Ads::Set(std::shared_ptr<Ads>(&ads, [](Ads*) {}));

@@ -94,7 +94,8 @@ TEST_F(Menu, ASecondPressAfterAChoiceWentThroughDoesNothing) {
     const char* name;
     void (MainScreen::*first)();
   };
-  for (const Case& c : {Case{"after New Game", &MainScreen::StartNewGame}, Case{"after Continue", &MainScreen::ContinueGame}}) {
+  for (const Case& c :
+       {Case{"after New Game", &MainScreen::StartNewGame}, Case{"after Continue", &MainScreen::ContinueGame}}) {
     SCOPED_TRACE(c.name);
     saves().DeleteGame();
     MainScreen& menu = OpenMenu();

@@ -212,8 +212,8 @@ TEST_F(Focus, MovesGoToTheNearestButtonThatWay) {
   Entity& canvas = AddCanvas(0);
   // A B C
   // D . E
-  for (auto [label, x, y] : {std::tuple{"A", 200, 500}, {"B", 400, 500}, {"C", 600, 500}, {"D", 200, 300},
-                             {"E", 600, 300}}) {
+  for (auto [label, x, y] :
+       {std::tuple{"A", 200, 500}, {"B", 400, 500}, {"C", 600, 500}, {"D", 200, 300}, {"E", 600, 300}}) {
     AddButton(canvas, label, {static_cast<float>(x), static_cast<float>(y)});
   }
   ASSERT_TRUE(ui->SetFocus(ui->FindButtonByLabel("A")));
@@ -221,7 +221,7 @@ TEST_F(Focus, MovesGoToTheNearestButtonThatWay) {
     Vec2 direction;
     const char* to;
   };
-  const Case walk[] = {{{1, 0}, "B"}, {{1, 0}, "C"}, {{1, 0}, "C"}, {{0, -1}, "E"},
+  const Case walk[] = {{{1, 0}, "B"},  {{1, 0}, "C"}, {{1, 0}, "C"}, {{0, -1}, "E"},
                        {{-1, 0}, "D"}, {{0, 1}, "A"}, {{0, 1}, "A"}};
   for (const Case& c : walk) {
     ui->Navigate(c.direction);

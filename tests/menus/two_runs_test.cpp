@@ -26,9 +26,8 @@ nlohmann::json ReadJson(const fs::path& path) {
 class FromTheMenu : public ::testing::Test {
  protected:
   FromTheMenu() {
-    scratch = fs::temp_directory_path() /
-              ("riffrun-menu-runs-" + std::to_string(getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    scratch = fs::temp_directory_path() / ("riffrun-menu-runs-" + std::to_string(getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(scratch);
     fs::create_directories(scratch);
   }
@@ -41,9 +40,9 @@ class FromTheMenu : public ::testing::Test {
   nlohmann::json Run(const std::string& script, int frames, const std::string& tag) {
     const fs::path dump = scratch / (tag + ".json");
     const std::string command = std::string("'") + RIFFRUN_BINARY + "' --headless --scene MainScreen --frames " +
-                                std::to_string(frames) + " --input '" + Script(script) + "' --dump '" +
-                                dump.string() + "' --data-dir '" + data().string() + "' --log '" +
-                                (scratch / (tag + ".log")).string() + "' >/dev/null 2>&1";
+                                std::to_string(frames) + " --input '" + Script(script) + "' --dump '" + dump.string() +
+                                "' --data-dir '" + data().string() + "' --log '" + (scratch / (tag + ".log")).string() +
+                                "' >/dev/null 2>&1";
     EXPECT_EQ(std::system(command.c_str()), 0) << command;
     return ReadJson(dump);
   }

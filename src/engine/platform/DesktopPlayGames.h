@@ -18,8 +18,7 @@ class DesktopPlayGames final : public LocalPlayGames, public System {
 
   explicit DesktopPlayGames(World& world, std::string cataloguePath = "gpgs.json")
       : LocalPlayGames(std::move(cataloguePath)), world_(world) {}
-  DesktopPlayGames(World& world, PlayGamesCatalogue catalogue)
-      : LocalPlayGames(std::move(catalogue)), world_(world) {}
+  DesktopPlayGames(World& world, PlayGamesCatalogue catalogue) : LocalPlayGames(std::move(catalogue)), world_(world) {}
 
   void ShowAchievementsUI() override;
   void ShowLeaderboardUI() override;
