@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/platform/DesktopAds.h"
 #include "engine/platform/DesktopPlayGames.h"
 #include "engine/ui/Dropdown.h"
@@ -126,6 +128,44 @@ TEST_F(Keyboard, CancelOnTheMenuAsksToExitAndClosesTheServicesScreens) {
   EXPECT_EQ(playGames->screen(), nullptr);
   EXPECT_TRUE(Logged("PlayGames: close the Achievements screen"));
   EXPECT_EQ(Dialog(), nullptr) << "the Cancel went to the screen, not the menu";
+}
+
+/// The texts of a services screen, top to bottom.
+std::vector<std::string> Texts(const Entity& screen) {
+  std::vector<Text*> texts;
+  screen.GetComponentsInChildren(texts);
+  std::vector<std::string> out;
+  for (const Text* t : texts) out.push_back(t->text);
+  return out;
+}
+
+TEST_F(Keyboard, TheServicesScreensListWhatTheProfileHolds) {
+  OpenMenu();
+  const PlayGamesCatalogue& listing = playGames->catalogue();
+  ASSERT_EQ(listing.achievements.size(), 4u);
+  playGames->ReportProgress(listing.achievements[1].id, 100, {});
+  playGames->ReportScore(12, listing.leaderboards[0].id, {});
+  playGames->ShowAchievementsUI();
+  ASSERT_NE(playGames->screen(), nullptr);
+  const std::vector<std::string> achievements = Texts(*playGames->screen());
+  auto has = [](const std::vector<std::string>& texts, const std::string& text) {
+    return std::find(texts.begin(), texts.end(), text) != texts.end();
+  };
+  EXPECT_TRUE(has(achievements, listing.achievements[1].name)) << "unlocked";
+  EXPECT_TRUE(has(achievements, listing.achievements[0].name + "  (locked)"));
+  EXPECT_TRUE(has(achievements, listing.achievements[0].description));
+
+  playGames->ShowLeaderboardUI();
+  Step();
+  ASSERT_NE(playGames->screen(), nullptr);
+  EXPECT_EQ(playGames->screen()->name(), "Leaderboards") << "one screen at a time";
+  EXPECT_EQ(world.FindByPath("Achievements"), nullptr);
+  const std::vector<std::string> board = Texts(*playGames->screen());
+  EXPECT_TRUE(has(board, listing.leaderboards[0].name));
+  EXPECT_TRUE(has(board, "#1  Player"));
+  EXPECT_TRUE(has(board, "12"));
+  ui->focused()->Click();
+  EXPECT_EQ(playGames->screen(), nullptr) << "its Close button";
 }
 
 TEST_F(Keyboard, TheSelectorIsPlayedWithArrowsAndCancelCloses) {

@@ -227,12 +227,12 @@ void UiSystem::PointerEvent(Vec2 screenPixels, bool down) {
 
 std::vector<UiSystem::Focusable> UiSystem::FocusableButtons() const {
   const std::vector<Node> nodes = Layout();
+  const float screenHeight = static_cast<float>(render_.display().height());
   std::vector<Focusable> all;
   for (const Node& n : nodes) {
     if (!n.button || &n.button->entity() != n.entity || !n.buttonInteractable || n.alpha <= 0) continue;
     // Only what the pointer could press: a panel over it shields it from the keyboard too.
     const Vec2 centre = n.rect.center() * n.scale;
-    const float screenHeight = static_cast<float>(render_.display().height());
     const Node* top = TopNodeAt(nodes, {centre.x, screenHeight - centre.y});
     if (top && top->button == n.button && top->buttonInteractable) all.push_back({n.button, n.canvas, centre});
   }
