@@ -7,6 +7,7 @@
 #include "game/GamePersistenceSystem.h"
 #include "game/SavedProgress.h"
 #include "game/SceneHelper.h"
+#include "player/PlayerController.h"
 
 using namespace engine;
 
@@ -33,6 +34,7 @@ void ScenePortal::StartLoadLevel() {
   GameData record = NewRecordKeepingPurchases();
   record.currentScene = target;
   record.deaths = GameManager::instance()->deaths;
+  if (const PlayerController* player = world().FindObjectOfType<PlayerController>()) record.playerMoney = player->playerMoney;
   GamePersistenceSystem::instance()->SaveGame(record);
   SceneHelper::instance()->LoadScene(target);
 }

@@ -9,6 +9,10 @@
 
 namespace engine {
 
+namespace {
+constexpr float kLongestSpring = 100000.0f * b2_lengthUnitsPerMeter;
+}  // namespace
+
 RIFFRUN_REGISTER_COMPONENT(HingeJoint2D);
 RIFFRUN_REGISTER_COMPONENT(SpringJoint2D);
 
@@ -102,8 +106,10 @@ void SpringJoint2D::Apply(b2Joint& joint) {
   const float length = std::max(distance, b2_linearSlop);
   spring.SetLength(length);
   if (frequency > 0) {
-    // A spring needs room to stretch and squash; equal bounds would make it a rod.
-    spring.SetMaxLength(b2_maxFloat);
+    // A spring needs room to stretch and squash; equal bounds would make it a rod. The bound
+    // stays finite: the solver scales it by the step rate, and an infinite bias against a body
+    // pair of no mass (a kinematic body on the world) comes out as NaN.
+    spring.SetMaxLength(kLongestSpring);
     spring.SetMinLength(0);
     float stiffness = 0, damping = 0;
     b2LinearStiffness(stiffness, damping, frequency, dampingRatio, spring.GetBodyA(),

@@ -1,0 +1,28 @@
+#include "special/BalanceDoll.h"
+
+#include <algorithm>
+
+#include "engine/core/World.h"
+#include "engine/physics/Rigidbody2D.h"
+
+using namespace engine;
+
+RIFFRUN_REGISTER_COMPONENT(BalanceDoll);
+
+float LerpAngle(float from, float to, float t) { return from + DeltaAngle(from, to) * std::clamp(t, 0.0f, 1.0f); }
+
+void BalanceDoll::OnStart() { rigidbody2D = GetComponent<Rigidbody2D>(); }
+
+void BalanceDoll::OnUpdate() {
+  Rigidbody2D* body = rigidbody2D.get();
+  const float fraction = force * world().clock().deltaTime;
+  // Placing a body wakes it; a limp limb is left alone so that it can come to rest.
+  if (!body || fraction <= 0) return;
+  body->MoveRotation(LerpAngle(body->rotation(), targetRotation, fraction));
+}
+
+void BalanceDoll::Fields(FieldVisitor& v) {
+  v("targetRotation", targetRotation);
+  v("rigidbody2D", rigidbody2D);
+  v("force", force);
+}
