@@ -406,6 +406,10 @@ TEST_F(Dropdowns, ValuesAreKeptWithinTheOptions) {
   dropdown->SetOptions({});
   dropdown->Show();
   EXPECT_FALSE(dropdown->isOpen()) << "nothing to list";
+  // Left open when the world goes: the list goes with it.
+  dropdown->SetOptions({"A", "B"});
+  dropdown->Show();
+  EXPECT_TRUE(dropdown->isOpen());
 }
 
 }  // namespace
