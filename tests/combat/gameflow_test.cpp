@@ -71,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
         ArrivalCase{"ElsewhereByNoPortalHeStaysAside", "Level4", SceneId::Level2, {-10, 0}}),
     [](const auto& p) { return std::string(p.param.name); });
 
-class Remains : public Flow {
+class RemainsAcrossScenes : public Flow {
  protected:
   /// A fresh dead body in the open scene, with its burst given time to splatter.
   PlayerDeadBody& Die(Vec2 at) {
@@ -87,7 +87,7 @@ class Remains : public Flow {
   }
 };
 
-TEST_F(Remains, AReloadOfTheSameLevelKeepsTheSplatsFrozenButNotTheParts) {
+TEST_F(RemainsAcrossScenes, AReloadOfTheSameLevelKeepsTheSplatsFrozenButNotTheParts) {
   Open("Level2");
   PlayerDeadBody& body = Die({30, 4});
   const Ref<Entity> remains(body.entity());
@@ -115,7 +115,7 @@ TEST_F(Remains, AReloadOfTheSameLevelKeepsTheSplatsFrozenButNotTheParts) {
   EXPECT_EQ(world.FindObjectsOfType<PlayerDeadBody>().size(), 2u);
 }
 
-TEST_F(Remains, AnotherLevelTakesThemAllAway) {
+TEST_F(RemainsAcrossScenes, AnotherLevelTakesThemAllAway) {
   Open("Level2");
   const Ref<Entity> first(Die({30, 4}).entity());
   const Ref<Entity> second(Die({20, 4}).entity());

@@ -195,4 +195,42 @@ TEST_F(Guitar, ABulletThatHitsNothingIsGoneAfterFourSeconds) {
   EXPECT_FALSE(bullet.get());
 }
 
+struct AimCase {
+  const char* name;
+  Vec2 force;
+  float rotationZ;
+};
+void PrintTo(const AimCase& c, std::ostream* os) { *os << c.name; }
+
+class Aim : public GuyTest, public ::testing::WithParamInterface<AimCase> {};
+
+TEST_P(Aim, TheBulletTurnsToItsVelocityAndThePhysicsCarriesIt) {
+  const AimCase& c = GetParam();
+  Entity* e = world.Instantiate("Player/Bullet", {0, 30, 0});
+  ASSERT_NE(e, nullptr);
+  e->GetComponent<BulletController>()->Shoot(c.force);
+  EXPECT_NEAR(DeltaAngle(e->transform().eulerAngles().z, c.rotationZ), 0, 1e-3f);
+  const Vec2 from(e->transform().position());
+  Step(30);
+  const Vec2 moved = Vec2(e->transform().position()) - from;
+  EXPECT_NEAR(moved.x, c.force.x * 0.5f, 1e-3f);
+  EXPECT_NEAR(moved.y, c.force.y * 0.5f, 1e-3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Forces, Aim,
+                         ::testing::Values(AimCase{"Up", {0, 12}, 90}, AimCase{"Left", {-12, 0}, 180},
+                                           AimCase{"DownRight", {5, -5}, -45}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(GuyTest, ABulletWithoutABodyOnlyTurns) {
+  Entity* e = world.Instantiate("Player/Bullet", {0, 30, 0});
+  ASSERT_NE(e, nullptr);
+  world.Destroy(*e->GetComponent<Rigidbody2D>());
+  Step();
+  e->GetComponent<BulletController>()->Shoot({0, -12});
+  EXPECT_NEAR(DeltaAngle(e->transform().eulerAngles().z, -90), 0, 1e-3f);
+  Step(10);
+  EXPECT_EQ(e->transform().position(), Vec3(0, 30, 0));
+}
+
 }  // namespace
