@@ -1,0 +1,176 @@
+// The game binary plays the special levels headless from recorded input: the red-light walk won
+// and lost, the coin walk saved through the portal, and the sandbox's spawn, drag and reset.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+class SpecialLevels : public ::testing::Test {
+ protected:
+  SpecialLevels() {
+    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    scratch_ = fs::temp_directory_path() / ("riffrun_special_" + std::to_string(getpid()) + "_" + name);
+    fs::remove_all(scratch_);
+    fs::create_directories(scratch_);
+  }
+  ~SpecialLevels() override {
+    std::error_code ec;
+    fs::remove_all(scratch_, ec);
+  }
+
+  struct Result {
+    nlohmann::json dump;
+    std::string dumpText;
+    std::string log;
+    fs::path data;
+  };
+  /// Plays `scene` for `frames` frames on tests/scripts/`script` with a data folder of its own.
+  Result Run(const std::string& scene, const std::string& script, int frames, const std::string& tag) {
+    const fs::path dump = scratch_ / (tag + ".json"), log = scratch_ / (tag + ".log"), data = scratch_ / ("data-" + tag);
+    const std::string command = std::string("'") + RIFFRUN_BINARY + "' --headless --scene " + scene + " --frames " +
+                                std::to_string(frames) + " --input '" + RIFFRUN_TEST_DIR + "/scripts/" + script +
+                                "' --dump '" + dump.string() + "' --data-dir '" + data.string() + "' --log '" +
+                                log.string() + "' >/dev/null 2>&1";
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    Result r{{}, ReadFile(dump), ReadFile(log), data};
+    r.dump = nlohmann::json::parse(r.dumpText, nullptr, false);
+    EXPECT_FALSE(r.dump.is_discarded()) << command;
+    return r;
+  }
+  /// The save file as the game's own save tool shows it.
+  nlohmann::json Save(const Result& r) {
+    const fs::path out = scratch_ / "save.json";
+    const std::string command = std::string("'") + RIFFRUN_BINARY + "' save show '" +
+                                (r.data / "slot0" / "game.data").string() + "' > '" + out.string() + "'";
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    return nlohmann::json::parse(ReadFile(out), nullptr, false);
+  }
+
+  static const nlohmann::json* Entity(const nlohmann::json& dump, const std::string& path) {
+    for (const auto& e : dump["entities"]) {
+      if (e["path"] == path) return &e;
+    }
+    return nullptr;
+  }
+  static const nlohmann::json* Component(const nlohmann::json& dump, const std::string& path, const std::string& type) {
+    const nlohmann::json* e = Entity(dump, path);
+    if (!e) return nullptr;
+    for (const auto& c : (*e)["components"]) {
+      if (c["type"] == type) return &c;
+    }
+    return nullptr;
+  }
+  static std::string GameState(const nlohmann::json& dump) {
+    const nlohmann::json* manager = Component(dump, "GameManager", "GameManager");
+    return manager ? (*manager)["gameState"].get<std::string>() : "";
+  }
+  /// Active entities tagged `tag`.
+  static int Tagged(const nlohmann::json& dump, const std::string& tag) {
+    return static_cast<int>(std::count_if(dump["entities"].begin(), dump["entities"].end(),
+                                          [&](const nlohmann::json& e) { return e["active"] && e["tag"] == tag; }));
+  }
+  static std::vector<std::string> Children(const nlohmann::json& dump, const std::string& parent) {
+    std::vector<std::string> out;
+    for (const auto& e : dump["entities"]) {
+      const std::string path = e["path"];
+      if (path.rfind(parent + "/", 0) == 0 && path.find('/', parent.size() + 1) == std::string::npos) {
+        out.push_back(path.substr(parent.size() + 1));
+      }
+    }
+    return out;
+  }
+  static void NoProblems(const Result& r) {
+    EXPECT_EQ(r.log.find("error: "), std::string::npos) << r.log;
+    EXPECT_EQ(r.log.find("warning: "), std::string::npos) << r.log;
+  }
+
+  fs::path scratch_;
+};
+
+TEST_F(SpecialLevels, StandingStillThroughEveryScanTheRagdollReachesTheGoal) {
+  const Result r = Run("Level28", "special_redlight_win.txt", 1700, "win");
+  NoProblems(r);
+  EXPECT_NE(r.log.find("_LoadScene Level29"), std::string::npos) << r.log;
+  EXPECT_EQ(r.log.find("_LoadScene Level28"), std::string::npos);
+  const nlohmann::json save = Save(r);
+  EXPECT_EQ(save["currentScene"], "Level29");
+  EXPECT_EQ(save["deaths"], 0);
+  EXPECT_GT(save["playerMoney"].get<int>(), 0);  // coins on the way
+  EXPECT_EQ(GameState(r.dump), "InGame");
+  EXPECT_EQ(Tagged(r.dump, "PlayerLimp"), 7);  // every limb of the worn look, in Level29
+}
+
+TEST_F(SpecialLevels, MovingWhileTheDollWatchesGetsTheRagdollShot) {
+  const Result r = Run("Level28", "special_redlight_shot.txt", 480, "shot");
+  NoProblems(r);
+  EXPECT_EQ(GameState(r.dump), "GameOver");
+  const nlohmann::json* player = Component(r.dump, "RagdollPlayer", "PlayerController");
+  ASSERT_NE(player, nullptr);
+  EXPECT_TRUE((*player)["isdied"].get<bool>());
+  // The limb that was shot is no longer one: torn off and untagged.
+  EXPECT_LT(Tagged(r.dump, "PlayerLimp"), 7);
+  const nlohmann::json* sight = Component(r.dump, "Sight", "AimController");
+  ASSERT_NE(sight, nullptr);
+  EXPECT_TRUE((*sight)["playerMoved"].get<bool>());
+  EXPECT_NE(Entity(r.dump, "GameOverScreen"), nullptr);
+}
+
+TEST_F(SpecialLevels, TheCoinsPickedUpReachTheSaveThroughThePortal) {
+  const Result r = Run("Level29", "special_coins.txt", 1500, "coins");
+  NoProblems(r);
+  EXPECT_NE(r.log.find("_LoadScene Level30"), std::string::npos) << r.log;
+  const nlohmann::json save = Save(r);
+  ASSERT_FALSE(save.is_discarded());
+  EXPECT_EQ(save["currentScene"], "Level30");
+  const int money = save["playerMoney"];
+  EXPECT_EQ(money % 20, 0);
+  EXPECT_GE(money, 100);  // most of the nine coins on the way
+  const nlohmann::json* player = Component(r.dump, "RagdollPlayer", "PlayerController");
+  ASSERT_NE(player, nullptr);
+  EXPECT_EQ((*player)["playerMoney"], money);  // the next level starts with it
+}
+
+TEST_F(SpecialLevels, TheSandboxSpawnsDragsAndResets) {
+  const Result held = Run("Level30", "special_sandbox.txt", 140, "held");
+  NoProblems(held);
+  std::vector<std::string> spawned = Children(held.dump, "Spawned");
+  std::sort(spawned.begin(), spawned.end());
+  // The press inside the cool-down spawned nothing.
+  EXPECT_EQ(spawned, (std::vector<std::string>{"Anvil", "Anvil", "Barrel", "Crate", "LongPlank"}));
+  const nlohmann::json* crate = Entity(held.dump, "Spawned/Crate");
+  ASSERT_NE(crate, nullptr);
+  EXPECT_NEAR((*crate)["position"][0].get<double>(), 16, 0.6);  // carried up to the pointer
+  EXPECT_NEAR((*crate)["position"][1].get<double>(), 8, 0.6);
+  EXPECT_TRUE((*Component(held.dump, "Spawned/Crate", "PhysicsObject"))["isBeingDragged"].get<bool>());
+
+  const Result reset = Run("Level30", "special_sandbox.txt", 260, "reset");
+  NoProblems(reset);
+  EXPECT_TRUE(Children(reset.dump, "Spawned").empty());
+  EXPECT_NE(Entity(reset.dump, "Spawned"), nullptr);
+  EXPECT_EQ((*Component(reset.dump, "Drag/Dragger", "SpringJoint2D"))["connectedBody"], nullptr);
+}
+
+TEST_F(SpecialLevels, PlaysTheSameEveryTime) {
+  EXPECT_EQ(Run("Level28", "special_redlight_shot.txt", 480, "first").dumpText,
+            Run("Level28", "special_redlight_shot.txt", 480, "second").dumpText);
+}
+
+}  // namespace
