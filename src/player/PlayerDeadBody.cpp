@@ -38,8 +38,8 @@ void PlayerDeadBody::OnCreate() {
 }
 
 void PlayerDeadBody::OnStart() {
-  // The parts are switched on after this component's creation, so their bodies take impulses
-  // only from here; OnStart comes before they are simulated on their own.
+  // The parts are switched on only after this component's creation hook, so they take their
+  // kicks here, at most one physics step after the death.
   for (const Ref<Entity>& part : bodyParts) {
     const float sideways = Random::Range(kSidewaysMin, kSidewaysMax);
     const int kick = Random::Range(kKickMin, kKickEnd);

@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "enemies/IDamageReporter.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Assets.h"
 #include "engine/input/InputSystem.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody2D.h"
-#include "enemies/IDamageReporter.h"
 #include "support/WorldFixture.h"
 
 /// Counts the damage it takes, hit by hit.
