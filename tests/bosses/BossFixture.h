@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -92,7 +93,21 @@ class BossTest : public EnemyTest {
     }
     return found;
   }
-  int Explosions() const { return static_cast<int>(Named("BigExplosion").size()); }
+  /// Every frame keeps track of the explosions, which remove themselves once played.
+  void Step(int n = 1, float dt = kDt) {
+    for (int i = 0; i < n; ++i) {
+      WorldTest::Step(1, dt);
+      TrackExplosions();
+    }
+  }
+  void StepSeconds(double seconds) { Step(static_cast<int>(seconds / kDt + 0.5)); }
+  /// Explosions set off so far, each counted once however long it lasts.
+  int Explosions() {
+    TrackExplosions();
+    return static_cast<int>(explosions.size());
+  }
+  /// Where each explosion went off.
+  std::map<int, engine::Vec3> explosions;
 
   std::filesystem::path folder;
   std::vector<ScenePortal*> portals;
@@ -100,6 +115,9 @@ class BossTest : public EnemyTest {
   engine::Entity* guy = nullptr;
 
  private:
+  void TrackExplosions() {
+    for (engine::Entity* e : Named("BigExplosion")) explosions.emplace(e->GetInstanceID(), e->transform().position());
+  }
   void MakeLevel() {
     engine::Entity& e = world.CreateEntity("LevelManager");
     e.SetActive(false);

@@ -87,8 +87,7 @@ TEST_F(Fight, TheKillIsSavedBeforeTheFirstExplosionAndToldOnlyAfterTheTwentiethE
   EXPECT_EQ(OpenPortals(), 2);
   EXPECT_EQ(Music(), "audio/music_level.ogg");
   EXPECT_EQ(boss.updates, updatesBefore) << "a dying boss chooses no attack";
-  for (Entity* e : Named("BigExplosion")) {
-    const Vec3 p = e->transform().position();
+  for (const auto& [id, p] : explosions) {
     EXPECT_LE(std::abs(p.x - at.x), 1.0f);
     EXPECT_LE(std::abs(p.y - at.y), 1.0f);
   }
