@@ -208,6 +208,11 @@ INSTANTIATE_TEST_SUITE_P(Bosses, SavedDead, ::testing::Values(0.5f, 3.0f), [](co
   return p.param < 2 ? std::string("WokenBeforeTheAnnouncement") : std::string("WokenAfterIt");
 });
 
+TEST_F(Fight, ABossPlacedWithoutItsNameIsReported) {
+  MakeBoss<ProbeBoss>({{"health", 3}});
+  EXPECT_TRUE(Logged("Boss: ProbeBoss field 'finalBossId' is None"));
+}
+
 TEST_F(Fight, AnotherBossesRecordDoesNotKeepThisOneAway) {
   SaveDead(FinalBossId::Dracula);
   ProbeBoss& boss = MakeBoss<ProbeBoss>({{"finalBossId", "HeadBoss"}});

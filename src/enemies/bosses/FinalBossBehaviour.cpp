@@ -1,6 +1,7 @@
 #include "enemies/bosses/FinalBossBehaviour.h"
 
 #include "enemies/bosses/IFinalBossStateReporter.h"
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
 #include "game/GameIds.h"
@@ -21,6 +22,9 @@ constexpr int kEasyHealth = 2;
 }  // namespace
 
 void FinalBossBehaviour::OnAwakeObject() {
+  if (finalBossId == FinalBossId::None) {
+    Log::Error(entity().Path() + ": " + TypeName() + " field 'finalBossId' is None; its kill is saved as no boss's");
+  }
   // Blinks until it wakes, so the Guy sees it is not fighting yet.
   if (AlphaBlinkEffect* blink = alphaBlinkEffect.get()) blink->PlayBlinkEffect();
   StartSequence(ReportBossFight());
