@@ -34,19 +34,6 @@ namespace {
 constexpr float kNotOwnedGrey = 162.0f / 255.0f;
 }  // namespace
 
-DialogUI* BuildDialog() {
-  DialogUI* dialog = DialogUI::Builder();
-  if (!dialog) return nullptr;
-  if (auto* canvas = dialog->GetComponent<Canvas>()) {
-    Ref<DialogUI> self(dialog);
-    canvas->onCancel = [self] {
-      if (DialogUI* d = self.get()) d->OnCancelButtonClick();
-    };
-    canvas->firstSelected = dialog->negativeButton;
-  }
-  return dialog;
-}
-
 CharacterSelectorScreen* CharacterSelectorScreen::instance() {
   return service::Registered(instance_, "UI/Screens/CharacterSelectorScreen");
 }
@@ -130,7 +117,7 @@ void CharacterSelectorScreen::UpdateCharacterInfo() {
 void CharacterSelectorScreen::SelectCharacter() {
   if (!gameData) return;
   if (currentCharacter.characterCost > 0 && !Owned(currentCharacter)) {
-    DialogUI* dialog = BuildDialog();
+    DialogUI* dialog = DialogUI::Builder();
     if (!dialog) return;
     if (gameData->playerMoney < currentCharacter.characterCost) {
       dialog->SetMessage("You Dont Have Enough Money").SetTitle("Error").ShowDialog();

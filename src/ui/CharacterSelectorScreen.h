@@ -71,6 +71,4 @@ class CharacterSelectorScreen : public engine::Component {
   static engine::Ref<CharacterSelectorScreen> instance_;
 };
 
-/// A dialog from DialogUI::Builder whose cancel control also answers the "Cancel" key and whose
-/// negative button takes the keyboard's focus first; nullptr when the template is broken.
-DialogUI* BuildDialog();
+

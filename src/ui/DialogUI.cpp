@@ -4,6 +4,7 @@
 #include "engine/core/Methods.h"
 #include "engine/core/World.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "ui/Fading.h"
@@ -57,6 +58,15 @@ void DialogUI::InitializeComponent() {
   const auto& children = entity().children();
   container = children.empty() ? nullptr : children.front();
   SetActive(container, false);
+  // Escape and the gamepad's back button answer as the cancel control does; the keyboard starts
+  // on the safer answer.
+  if (Canvas* canvas = GetComponent<Canvas>()) {
+    Ref<DialogUI> self(this);
+    canvas->onCancel = [self] {
+      if (DialogUI* dialog = self.get()) dialog->OnCancelButtonClick();
+    };
+    canvas->firstSelected = negativeButton;
+  }
 }
 
 DialogUI& DialogUI::SetMessage(const std::string& message) {

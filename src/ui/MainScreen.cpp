@@ -47,7 +47,7 @@ void MainScreen::StartNewGame() {
     BeginNewGame();
     return;
   }
-  DialogUI* dialog = BuildDialog();
+  DialogUI* dialog = DialogUI::Builder();
   if (!dialog) return;
   Ref<MainScreen> self(this);
   Ref<DialogUI> box(dialog);
@@ -86,7 +86,7 @@ void MainScreen::ContinueGame() {
 }
 
 void MainScreen::ExitGame() {
-  DialogUI* dialog = BuildDialog();
+  DialogUI* dialog = DialogUI::Builder();
   if (!dialog) return;
   Ref<DialogUI> box(dialog);
   dialog->SetMessage("Do you want to Exit?")

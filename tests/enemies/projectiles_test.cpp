@@ -31,6 +31,17 @@ class Projectiles : public EnemyTest {
     for (Entity* e : world.entities()) n += e && !e->isDestroying() && e->name() == "SmallExplosion";
     return n;
   }
+  /// Explosions that appear over the next `seconds`; they remove themselves once played.
+  int NewExplosionsDuring(double seconds) {
+    std::set<int> seen;
+    for (int frame = 0; frame < static_cast<int>(seconds * 60 + 0.5); ++frame) {
+      Step();
+      for (Entity* e : world.entities()) {
+        if (e && e->name() == "SmallExplosion") seen.insert(e->GetInstanceID());
+      }
+    }
+    return static_cast<int>(seen.size());
+  }
 };
 
 struct ShootCase {
@@ -81,8 +92,7 @@ TEST_F(Projectiles, AShorterLifetimeGivenLaterEndsItFirstWithOneExplosionWhereIt
   ASSERT_EQ(ExplosionCount(), 1);
   Entity* boom = world.FindByPath("SmallExplosion");
   EXPECT_NEAR(Pos(*boom).x, 2, 0.05f);
-  StepSeconds(3);
-  EXPECT_EQ(ExplosionCount(), 1);  // the first lifetime found nothing left to end
+  EXPECT_EQ(NewExplosionsDuring(3), 1);  // this one only: the first lifetime found nothing left to end
 }
 
 TEST_F(Projectiles, TheTemplateLifetimeRunsFromCreation) {
@@ -121,10 +131,8 @@ TEST_F(Projectiles, AChaserWhoseTargetIsGoneCoastsOnAndExplodesTwoSecondsLaterOn
   EXPECT_NEAR(Pos(c.entity()).x, 0, 1e-4f);
   StepSeconds(0.45);
   EXPECT_TRUE(Alive(chaser));
-  StepSeconds(0.1);
+  EXPECT_EQ(NewExplosionsDuring(3.1), 1);
   EXPECT_FALSE(Alive(chaser));
-  StepSeconds(3);
-  EXPECT_EQ(ExplosionCount(), 1);
 }
 
 TEST_F(Projectiles, AChaserThatNeverHadATargetWaitsWhereItIsAndExplodes) {
