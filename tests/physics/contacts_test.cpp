@@ -251,3 +251,17 @@ TEST_F(PhysicsTest, IgnoredPairPassesThroughAndCollidesAgainWhenRestored) {
 }
 
 }  // namespace
+
+TEST_F(PhysicsTest, AKinematicBodyMovedByCodeStillMeetsABodyAsleepWhereItArrives) {
+  Ground(0);
+  Box("Sleeper", {5, 0.5f}, {1, 1});
+  engine::Entity& shot = Box("Shot", {-5, 0.5f}, {0.5f, 0.5f}, engine::RigidbodyType2D::Kinematic);
+  shot.GetComponent<engine::BoxCollider2D>()->isTrigger = true;
+  auto& contacts = shot.AddComponent<ContactLog>();
+  StepSeconds(2);  // long enough for both to fall asleep
+  for (int i = 0; i < 120 && contacts.Count("trigger+:Sleeper") == 0; ++i) {
+    shot.transform().Translate({0.1f, 0, 0});
+    Step();
+  }
+  EXPECT_EQ(contacts.Count("trigger+:Sleeper"), 1);
+}

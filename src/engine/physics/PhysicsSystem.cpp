@@ -554,7 +554,8 @@ void PhysicsSystem::PushPoses(float dt) {
     const Frame2D f = Frame2D::Of(rb->entity());
     if (Moved(b.GetPosition(), b.GetAngle(), f)) {
       b.SetTransform(B2(f.position), f.angle);
-      if (rb->bodyType == RigidbodyType2D::Dynamic) b.SetAwake(true);
+      // Awake, or a body moved by code would pass through whatever sleeps where it arrives.
+      b.SetAwake(true);
     }
     if (rb->bodyType == RigidbodyType2D::Kinematic) {
       const b2Vec2 linear =
