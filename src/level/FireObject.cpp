@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/physics/Collider2D.h"
 
 using namespace engine;
 
@@ -31,6 +32,10 @@ Sequence FireObject::StartDestruction() {
     }
     // Never below zero: a negative height would draw the flames upside down for a frame.
     scale.y = std::max(0.0f, scale.y - speedSize);
+    if (scale.y <= kGone) {
+      // Flat fire burns nothing; a collider of no height is no shape at all.
+      for (Collider2D* c : entity().GetComponents<Collider2D>()) c->SetEnabled(false);
+    }
     transform().SetLocalScale(scale);
     // Counted in steps, not seconds: the shrink lasts longer at a lower frame rate.
     co_await Wait(world().clock().deltaTime);
