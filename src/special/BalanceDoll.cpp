@@ -1,6 +1,7 @@
 #include "special/BalanceDoll.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/World.h"
 #include "engine/physics/Rigidbody2D.h"
@@ -16,9 +17,13 @@ void BalanceDoll::OnStart() { rigidbody2D = GetComponent<Rigidbody2D>(); }
 void BalanceDoll::OnUpdate() {
   Rigidbody2D* body = rigidbody2D.get();
   const float fraction = force * world().clock().deltaTime;
-  // Placing a body wakes it; a limp limb is left alone so that it can come to rest.
+  // Placing a body wakes it, and with it all it touches: a limp limb, or one already there, is
+  // left alone so that the ragdoll and a pile against it can come to rest.
   if (!body || fraction <= 0) return;
-  body->MoveRotation(LerpAngle(body->rotation(), targetRotation, fraction));
+  const float current = body->rotation();
+  const float next = LerpAngle(current, targetRotation, fraction);
+  if (std::abs(DeltaAngle(current, next)) < kSettled) return;
+  body->MoveRotation(next);
 }
 
 void BalanceDoll::Fields(FieldVisitor& v) {

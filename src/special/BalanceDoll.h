@@ -10,6 +10,9 @@ class Rigidbody2D;
 class BalanceDoll : public engine::Component {
   RIFFRUN_COMPONENT(BalanceDoll)
  public:
+  /// Degrees from the next pose below which the limb counts as there already.
+  static constexpr float kSettled = 0.01f;
+
   /// Degrees; the limb's upright pose.
   float targetRotation = 0;
   engine::Ref<engine::Rigidbody2D> rigidbody2D;

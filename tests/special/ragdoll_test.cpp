@@ -53,6 +53,17 @@ TEST_F(BalanceDollTest, NoForceLeavesTheLimbToPhysics) {
   EXPECT_NEAR(e.GetComponent<Rigidbody2D>()->rotation(), 85, 1);
 }
 
+TEST_F(BalanceDollTest, AnUprightLimbIsLeftToRestSoThatItCanSleep) {
+  Entity& floor = world.CreateEntity("Floor");
+  floor.SetLayer(Layer("Ground"));
+  floor.AddComponent<BoxCollider2D>().size = {10, 1};
+  Entity& limb = Body("Limb", {0, 0.7f}, {0.2f, 0.4f}, "Limb", 1);
+  AddConfigured<BalanceDoll>(limb, [](BalanceDoll& b) { b.force = 150; });
+  StepSeconds(3);
+  EXPECT_NEAR(limb.GetComponent<Rigidbody2D>()->rotation(), 0, 0.01f);
+  EXPECT_FALSE(limb.GetComponent<Rigidbody2D>()->IsAwake());
+}
+
 class PlayerDollTest : public SpecialTest {
  protected:
   PlayerDollTest() {
