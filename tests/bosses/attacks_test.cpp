@@ -19,7 +19,6 @@ using namespace engine;
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
 
 /// The second attack of the owner, to leave the one under test.
 class IdleState final : public EnemyState {

@@ -14,7 +14,6 @@ using namespace engine;
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
 
 class Platforms : public LevelTest {
  protected:

@@ -14,7 +14,6 @@ using namespace engine;
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
 
 /// A trap at (10, 5) behind a trigger zone, with a hidden entity that the trap shows.
 class Traps : public LevelTest {

@@ -9,6 +9,9 @@
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
 
+/// The fixed step of headless runs and of Step(), in seconds.
+inline constexpr float kFrame = 1.0f / 60.0f;
+
 class WorldTest : public ::testing::Test {
  protected:
   WorldTest() {
@@ -19,11 +22,11 @@ class WorldTest : public ::testing::Test {
   ~WorldTest() override { engine::Log::SetSink({}); }
 
   /// Runs `n` frames of `dt` seconds.
-  void Step(int n = 1, float dt = 1.0f / 60.0f) {
+  void Step(int n = 1, float dt = kFrame) {
     for (int i = 0; i < n; ++i) world.Frame(dt);
   }
   /// Runs frames until `seconds` of game time have passed.
-  void StepSeconds(double seconds, float dt = 1.0f / 60.0f) {
+  void StepSeconds(double seconds, float dt = kFrame) {
     const int frames = static_cast<int>(seconds / dt + 0.5);
     Step(frames, dt);
   }
