@@ -21,6 +21,8 @@ RIFFRUN_METHOD(MainScreen, ContinueGame);
 RIFFRUN_METHOD(MainScreen, ExitGame);
 RIFFRUN_METHOD(MainScreen, ShowLeaderboard);
 RIFFRUN_METHOD(MainScreen, ShowAchievements);
+RIFFRUN_METHOD(MainScreen, ShowExtras);
+RIFFRUN_METHOD(MainScreen, HideExtras);
 
 namespace {
 void SetActive(const Ref<Entity>& e, bool active) {
@@ -120,6 +122,15 @@ void MainScreen::Fields(FieldVisitor& v) {
   v("newGameButton", newGameButton);
   v("continueButton", continueButton);
   v("exitButton", exitButton);
+  v("extrasPanel", extrasPanel);
   v("active", active);
   v("music", music);
+}
+
+void MainScreen::ShowExtras() {
+  if (Entity* panel = extrasPanel.get()) panel->SetActive(true);
+}
+
+void MainScreen::HideExtras() {
+  if (Entity* panel = extrasPanel.get()) panel->SetActive(false);
 }

@@ -17,6 +17,8 @@ class MainScreen : public engine::Component {
   engine::Ref<engine::Entity> newGameButton;
   engine::Ref<engine::Entity> continueButton;
   engine::Ref<engine::Entity> exitButton;
+  /// The panel of the special levels, hidden until "Extras" is pressed.
+  engine::Ref<engine::Entity> extrasPanel;
   /// False once a new game or a continue has been chosen.
   bool active = true;
   engine::Asset<engine::AudioClip> music;
@@ -29,6 +31,8 @@ class MainScreen : public engine::Component {
   void ExitGame();
   void ShowLeaderboard();
   void ShowAchievements();
+  void ShowExtras();
+  void HideExtras();
   engine::Sequence StartLoadLevel(SceneId sceneId);
 
   void OnCreate() override;

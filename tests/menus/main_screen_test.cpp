@@ -177,3 +177,24 @@ TEST_F(Menu, TheLeaderboardAndAchievementsButtonsMakeSureTheServicesExist) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Menu, ExtrasOpenAPanelWhoseButtonsLoadTheSpecialLevels) {
+  MainScreen& menu = OpenMenu();
+  ASSERT_TRUE(menu.extrasPanel);
+  EXPECT_FALSE(menu.extrasPanel->activeSelf());
+  menu.ShowExtras();
+  EXPECT_TRUE(menu.extrasPanel->activeSelf());
+  menu.HideExtras();
+  EXPECT_FALSE(menu.extrasPanel->activeSelf());
+
+  menu.ShowExtras();
+  Entity* coinWalk = world.FindByPath("ExtrasPanel/Box/CoinWalk");
+  ASSERT_NE(coinWalk, nullptr);
+  coinWalk->GetComponent<Button>()->Click();
+  StepSeconds(3);
+  EXPECT_EQ(world.activeScene(), "Level29");
+}
+
+}  // namespace
