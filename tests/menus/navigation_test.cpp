@@ -24,7 +24,8 @@ class Keyboard : public MenuUiTest {
   DesktopPlayGames* playGames = nullptr;
 };
 
-const char* const kMenu[] = {"New Game", "Continue", "Characters", "Leaderboard", "Achievements", "Exit"};
+const char* const kMenu[] = {"New Game",     "Continue", "Characters", "Leaderboard",
+                             "Achievements", "Exit",     "Extras"};
 
 TEST_F(Keyboard, TheArrowsWalkTheMenuTopToBottomAndStopAtTheEnds) {
   Save();
@@ -38,10 +39,10 @@ TEST_F(Keyboard, TheArrowsWalkTheMenuTopToBottomAndStopAtTheEnds) {
     EXPECT_EQ(FocusedLabel(), kMenu[i]);
   }
   Push("Vertical", -1);
-  EXPECT_EQ(FocusedLabel(), "Exit");
+  EXPECT_EQ(FocusedLabel(), "Extras");
   Push("Horizontal", 1);
-  EXPECT_EQ(FocusedLabel(), "Exit") << "nothing lies to the side";
-  for (int i = 0; i < 2; ++i) Push("Vertical", 1);
+  EXPECT_EQ(FocusedLabel(), "Extras") << "nothing lies to the side";
+  for (int i = 0; i < 3; ++i) Push("Vertical", 1);
   EXPECT_EQ(FocusedLabel(), "Leaderboard");
   EXPECT_TRUE(ui->focused()->focused());
 }
