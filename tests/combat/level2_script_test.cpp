@@ -1,69 +1,28 @@
 // The game binary run headless through Level2's death script: shoot the checkpoint, walk into
 // the spikes, restart from the game-over screen.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
+
+#include "support/GameRun.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-const std::string kScript = std::string(RIFFRUN_TEST_DIR) + "/scripts/level2_death.txt";
 // Long enough for the restart, the reload and the placement 0.1 s after it.
 constexpr int kFrames = 480;
 // The script has fired at the checkpoint and stands still; it walks on at frame 60.
 constexpr int kStandingAtTheShot = 59;
 
-class Level2Death : public ::testing::Test {
+class Level2Death : public GameRunTest {
  protected:
-  Level2Death() {
-    scratch_ = fs::temp_directory_path() /
-               ("riffrun_level2_" + std::to_string(getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(scratch_);
-    fs::create_directories(scratch_);
-  }
-  ~Level2Death() override {
-    std::error_code ec;
-    fs::remove_all(scratch_, ec);
-  }
-
   /// Runs the script for `frames` frames with a data folder of its own; the dump's text.
   std::string Run(const std::string& tag, int frames) {
-    const fs::path dump = scratch_ / (tag + ".json");
-    const std::string command = std::string("'") + RIFFRUN_BINARY + "' --headless --scene Level2 --frames " +
-                                std::to_string(frames) + " --input '" + kScript + "' --dump '" + dump.string() +
-                                "' --data-dir '" + (scratch_ / ("data-" + tag)).string() + "' --log '" +
-                                (scratch_ / (tag + ".log")).string() + "' >/dev/null 2>&1";
-    EXPECT_EQ(std::system(command.c_str()), 0) << command;
-    std::ifstream in(dump, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return Play(tag, "Level2", frames, Script("level2_death.txt")).dumpText;
   }
-  bool Saved(const std::string& tag) const { return fs::exists(scratch_ / ("data-" + tag) / "slot0" / "game.data"); }
-
-  static const nlohmann::json* Entity(const nlohmann::json& dump, const std::string& path) {
-    for (const auto& e : dump["entities"]) {
-      if (e["path"] == path) return &e;
-    }
-    return nullptr;
-  }
-  static const nlohmann::json* Component(const nlohmann::json& entity, const std::string& type) {
-    for (const auto& c : entity["components"]) {
-      if (c["type"] == type) return &c;
-    }
-    return nullptr;
-  }
-
- private:
-  fs::path scratch_;
+  bool Saved(const std::string& tag) const { return fs::exists(scratch / ("data-" + tag) / "slot0" / "game.data"); }
 };
 
 TEST_F(Level2Death, TheRestartPutsHimBackAtTheCheckpointBesideTheEarlierBlood) {

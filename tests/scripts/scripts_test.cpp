@@ -1,15 +1,14 @@
 // The game binary run headless through Level1 with a recorded input script.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "support/GameRun.h"
 
 namespace fs = std::filesystem;
 
@@ -19,42 +18,17 @@ const std::string kScript = std::string(RIFFRUN_TEST_DIR) + "/scripts/level1_run
 // Enough for the whole course and the scene change at the portal.
 constexpr int kFrames = 840;
 
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-class Level1Run : public ::testing::Test {
+class Level1Run : public GameRunTest {
  protected:
-  Level1Run() {
-    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    std::replace(name.begin(), name.end(), '/', '_');
-    scratch_ = fs::temp_directory_path() / ("riffrun_scripts_" + std::to_string(getpid()) + "_" + name);
-    fs::remove_all(scratch_);
-    fs::create_directories(scratch_);
-  }
-  ~Level1Run() override {
-    std::error_code ec;
-    fs::remove_all(scratch_, ec);
-  }
-
   /// Runs the game on `script` for `frames` frames with a data folder of its own; the dump's text.
   std::string Run(const fs::path& script, const std::string& tag, int frames = kFrames) {
-    const fs::path dump = scratch_ / (tag + ".json");
-    const std::string command = std::string("'") + RIFFRUN_BINARY + "' --headless --scene Level1 --frames " +
-                                std::to_string(frames) + " --input '" + script.string() + "' --dump '" +
-                                dump.string() + "' --data-dir '" + (scratch_ / ("data-" + tag)).string() +
-                                "' --log '" + (scratch_ / (tag + ".log")).string() + "' >/dev/null";
-    EXPECT_EQ(std::system(command.c_str()), 0) << command;
-    return ReadFile(dump);
+    return Play(tag, "Level1", frames, script).dumpText;
   }
 
   /// The recorded script with the lines for `dropFrames` taken out.
   fs::path Without(const std::vector<int>& dropFrames) {
-    std::istringstream lines(ReadFile(kScript));
-    const fs::path path = scratch_ / "variant.txt";
+    std::istringstream lines(ReadWholeFile(kScript));
+    const fs::path path = scratch / "variant.txt";
     std::ofstream out(path);
     for (std::string line; std::getline(lines, line);) {
       const bool dropped = !line.empty() && line[0] != '#' &&
@@ -64,24 +38,9 @@ class Level1Run : public ::testing::Test {
     return path;
   }
 
-  static const nlohmann::json* Entity(const nlohmann::json& dump, const std::string& path) {
-    for (const auto& e : dump["entities"]) {
-      if (e["path"] == path) return &e;
-    }
-    return nullptr;
-  }
-  static const nlohmann::json* Component(const nlohmann::json& entity, const std::string& type) {
-    for (const auto& c : entity["components"]) {
-      if (c["type"] == type) return &c;
-    }
-    return nullptr;
-  }
   static const nlohmann::json& Manager(const nlohmann::json& dump) {
     return *Component(*Entity(dump, "GameManager"), "GameManager");
   }
-
- private:
-  fs::path scratch_;
 };
 
 TEST_F(Level1Run, ReachesTheNextLevelTheSameWayEveryTime) {

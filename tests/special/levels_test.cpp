@@ -1,82 +1,31 @@
 // The game binary plays the special levels headless from recorded input: the red-light walk won
 // and lost, the coin walk saved through the portal, and the sandbox's spawn, drag and reset.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
+
+#include "support/GameRun.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-class SpecialLevels : public ::testing::Test {
+class SpecialLevels : public GameRunTest {
  protected:
-  SpecialLevels() {
-    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    scratch_ = fs::temp_directory_path() / ("riffrun_special_" + std::to_string(getpid()) + "_" + name);
-    fs::remove_all(scratch_);
-    fs::create_directories(scratch_);
-  }
-  ~SpecialLevels() override {
-    std::error_code ec;
-    fs::remove_all(scratch_, ec);
-  }
-
-  struct Result {
-    nlohmann::json dump;
-    std::string dumpText;
-    std::string log;
-    fs::path data;
-  };
   /// Plays `scene` for `frames` frames on tests/scripts/`script` with a data folder of its own.
-  Result Run(const std::string& scene, const std::string& script, int frames, const std::string& tag) {
-    const fs::path dump = scratch_ / (tag + ".json"), log = scratch_ / (tag + ".log"), data = scratch_ / ("data-" + tag);
-    const std::string command = std::string("'") + RIFFRUN_BINARY + "' --headless --scene " + scene + " --frames " +
-                                std::to_string(frames) + " --input '" + RIFFRUN_TEST_DIR + "/scripts/" + script +
-                                "' --dump '" + dump.string() + "' --data-dir '" + data.string() + "' --log '" +
-                                log.string() + "' >/dev/null 2>&1";
-    EXPECT_EQ(std::system(command.c_str()), 0) << command;
-    Result r{{}, ReadFile(dump), ReadFile(log), data};
-    r.dump = nlohmann::json::parse(r.dumpText, nullptr, false);
-    EXPECT_FALSE(r.dump.is_discarded()) << command;
+  GameRun Run(const std::string& scene, const std::string& script, int frames, const std::string& tag) {
+    GameRun r = Play(tag, scene, frames, Script(script));
+    EXPECT_FALSE(r.dump.is_discarded()) << scene << " " << script;
     return r;
   }
   /// The save file as the game's own save tool shows it.
-  nlohmann::json Save(const Result& r) {
-    const fs::path out = scratch_ / "save.json";
-    const std::string command = std::string("'") + RIFFRUN_BINARY + "' save show '" +
-                                (r.data / "slot0" / "game.data").string() + "' > '" + out.string() + "'";
-    EXPECT_EQ(std::system(command.c_str()), 0) << command;
-    return nlohmann::json::parse(ReadFile(out), nullptr, false);
-  }
+  nlohmann::json Save(const GameRun& r) { return SaveShow(r.data / "slot0" / "game.data"); }
 
-  static const nlohmann::json* Entity(const nlohmann::json& dump, const std::string& path) {
-    for (const auto& e : dump["entities"]) {
-      if (e["path"] == path) return &e;
-    }
-    return nullptr;
-  }
   static const nlohmann::json* Component(const nlohmann::json& dump, const std::string& path, const std::string& type) {
     const nlohmann::json* e = Entity(dump, path);
-    if (!e) return nullptr;
-    for (const auto& c : (*e)["components"]) {
-      if (c["type"] == type) return &c;
-    }
-    return nullptr;
+    return e ? GameRunTest::Component(*e, type) : nullptr;
   }
   static std::string GameState(const nlohmann::json& dump) {
     const nlohmann::json* manager = Component(dump, "GameManager", "GameManager");
@@ -97,16 +46,14 @@ class SpecialLevels : public ::testing::Test {
     }
     return out;
   }
-  static void NoProblems(const Result& r) {
+  static void NoProblems(const GameRun& r) {
     EXPECT_EQ(r.log.find("error: "), std::string::npos) << r.log;
     EXPECT_EQ(r.log.find("warning: "), std::string::npos) << r.log;
   }
-
-  fs::path scratch_;
 };
 
 TEST_F(SpecialLevels, StandingStillThroughEveryScanTheRagdollReachesTheGoal) {
-  const Result r = Run("Level28", "special_redlight_win.txt", 1700, "win");
+  const GameRun r = Run("Level28", "special_redlight_win.txt", 1700, "win");
   NoProblems(r);
   EXPECT_NE(r.log.find("_LoadScene Level29"), std::string::npos) << r.log;
   EXPECT_EQ(r.log.find("_LoadScene Level28"), std::string::npos);
@@ -119,7 +66,7 @@ TEST_F(SpecialLevels, StandingStillThroughEveryScanTheRagdollReachesTheGoal) {
 }
 
 TEST_F(SpecialLevels, MovingWhileTheDollWatchesGetsTheRagdollShot) {
-  const Result r = Run("Level28", "special_redlight_shot.txt", 480, "shot");
+  const GameRun r = Run("Level28", "special_redlight_shot.txt", 480, "shot");
   NoProblems(r);
   EXPECT_EQ(GameState(r.dump), "GameOver");
   const nlohmann::json* player = Component(r.dump, "RagdollPlayer", "PlayerController");
@@ -134,7 +81,7 @@ TEST_F(SpecialLevels, MovingWhileTheDollWatchesGetsTheRagdollShot) {
 }
 
 TEST_F(SpecialLevels, TheCoinsPickedUpReachTheSaveThroughThePortal) {
-  const Result r = Run("Level29", "special_coins.txt", 1500, "coins");
+  const GameRun r = Run("Level29", "special_coins.txt", 1500, "coins");
   NoProblems(r);
   EXPECT_NE(r.log.find("_LoadScene Level30"), std::string::npos) << r.log;
   const nlohmann::json save = Save(r);
@@ -149,7 +96,7 @@ TEST_F(SpecialLevels, TheCoinsPickedUpReachTheSaveThroughThePortal) {
 }
 
 TEST_F(SpecialLevels, TheSandboxSpawnsDragsAndResets) {
-  const Result held = Run("Level30", "special_sandbox.txt", 140, "held");
+  const GameRun held = Run("Level30", "special_sandbox.txt", 140, "held");
   NoProblems(held);
   std::vector<std::string> spawned = Children(held.dump, "Spawned");
   std::sort(spawned.begin(), spawned.end());
@@ -161,7 +108,7 @@ TEST_F(SpecialLevels, TheSandboxSpawnsDragsAndResets) {
   EXPECT_NEAR((*crate)["position"][1].get<double>(), 8, 0.6);
   EXPECT_TRUE((*Component(held.dump, "Spawned/Crate", "PhysicsObject"))["isBeingDragged"].get<bool>());
 
-  const Result reset = Run("Level30", "special_sandbox.txt", 260, "reset");
+  const GameRun reset = Run("Level30", "special_sandbox.txt", 260, "reset");
   NoProblems(reset);
   EXPECT_TRUE(Children(reset.dump, "Spawned").empty());
   EXPECT_NE(Entity(reset.dump, "Spawned"), nullptr);
