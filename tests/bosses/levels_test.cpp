@@ -1,44 +1,16 @@
 // The boss levels played by the real game from their input scripts: the boss is beaten, its kill is
 // in the save folder, and the level loaded again afterwards has no boss and keeps its portals open.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 #include <vector>
+
+#include "support/GameRun.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-struct Outcome {
-  int status = -1;
-  std::string output;
-};
-
-Outcome RunGame(const std::string& arguments) {
-  Outcome run;
-  FILE* pipe = popen((std::string(RIFFRUN_BINARY) + " " + arguments + " 2>&1").c_str(), "r");
-  if (!pipe) return run;
-  char buffer[4096];
-  std::size_t n = 0;
-  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) run.output.append(buffer, n);
-  const int raw = pclose(pipe);
-  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  return run;
-}
-
-std::string Read(const fs::path& file) {
-  std::ifstream in(file);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 /// What a state dump says about the fight.
 struct Level {
@@ -47,11 +19,10 @@ struct Level {
   bool guyDead = true;
 };
 
-Level Inspect(const fs::path& dumpFile, const std::string& controller) {
+Level Inspect(const nlohmann::json& dump, const std::string& controller) {
   Level level;
-  const nlohmann::json dump = nlohmann::json::parse(Read(dumpFile), nullptr, false);
   if (!dump.is_object()) {
-    ADD_FAILURE() << dumpFile << " is no dump";
+    ADD_FAILURE() << "the run left no dump";
     return level;
   }
   for (const auto& entity : dump["entities"]) {
@@ -75,57 +46,42 @@ struct BossLevel {
 
 void PrintTo(const BossLevel& b, std::ostream* os) { *os << b.scene; }
 
-class BossLevels : public ::testing::TestWithParam<BossLevel> {
+class BossLevels : public GameRunTest, public ::testing::WithParamInterface<BossLevel> {
  protected:
-  BossLevels() {
-    folder = fs::temp_directory_path() / ("riffrun-boss-levels-" + std::to_string(::getpid()) + "-" + GetParam().scene);
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-  }
-  ~BossLevels() override { fs::remove_all(folder); }
-
-  /// Plays the level for `frames` from the boss's script, on the test's save folder.
-  Outcome Play(int frames, const std::string& name) {
+  /// Plays the level for `frames` from the boss's script; every run shares one save folder.
+  GameRun Fight(int frames, const std::string& name) {
     const BossLevel& b = GetParam();
-    return RunGame("--headless --scene " + std::string(b.scene) + " --frames " + std::to_string(frames) + " --input " +
-               RIFFRUN_TEST_DIR + "/scripts/" + b.script + " --data-dir " + (folder / "data").string() + " --dump " +
-               (folder / (name + ".json")).string() + " --log " + (folder / (name + ".log")).string());
+    return Play(name, b.scene, frames, Script(b.script), "shared");
   }
-
-  fs::path folder;
 };
 
 TEST_P(BossLevels, TheScriptBeatsTheBossWhoseKillIsSavedAndTheLevelReloadedHasNoBossAndOpenPortals) {
   const BossLevel& b = GetParam();
   // Twenty explosions take at most 8 s after the kill.
-  const Outcome fight = Play(1300, "fight");
-  ASSERT_EQ(fight.status, 0) << fight.output;
-  const std::string fightLog = Read(folder / "fight.log");
+  const GameRun fight = Fight(1300, "fight");
+  const std::string& fightLog = fight.log;
   const std::size_t announced = fightLog.find("currentMusic music_boss\n");
   const std::size_t musicBack = fightLog.rfind(std::string("currentMusic ") + b.levelMusic + "\n");
   ASSERT_NE(announced, std::string::npos) << "the fight was announced";
   ASSERT_NE(musicBack, std::string::npos);
   EXPECT_GT(musicBack, announced) << "the level's music came back after the fight";
-  const Level after = Inspect(folder / "fight.json", b.controller);
+  const Level after = Inspect(fight.dump, b.controller);
   EXPECT_EQ(after.bosses, 0) << "the boss is gone";
   EXPECT_FALSE(after.guyDead) << "and the Guy survived it";
   EXPECT_EQ(after.portals, std::vector<bool>({true, true}));
 
-  const fs::path record = folder / "data" / "slot0" / ("fbs" + std::string(b.boss) + ".data");
+  const fs::path record = fight.data / "slot0" / ("fbs" + std::string(b.boss) + ".data");
   ASSERT_TRUE(fs::exists(record));
-  const Outcome shown = RunGame("save show " + record.string());
-  EXPECT_EQ(shown.status, 0) << shown.output;
-  EXPECT_NE(shown.output.find(std::string("\"finalBossId\":\"") + b.boss + "\""), std::string::npos) << shown.output;
-  EXPECT_NE(shown.output.find("\"dead\":true"), std::string::npos) << shown.output;
+  const nlohmann::json shown = SaveShow(record);
+  EXPECT_EQ(shown, (nlohmann::json{{"finalBossId", b.boss}, {"dead", true}})) << shown.dump();
 
   // The same walk into the arena: the boss vanishes as it wakes, long after its announcement.
-  const Outcome reload = Play(600, "reload");
-  ASSERT_EQ(reload.status, 0) << reload.output;
-  const Level again = Inspect(folder / "reload.json", b.controller);
+  const GameRun reload = Fight(600, "reload");
+  const Level again = Inspect(reload.dump, b.controller);
   EXPECT_EQ(again.bosses, 0);
   EXPECT_FALSE(again.guyDead);
   EXPECT_EQ(again.portals, std::vector<bool>({true, true}));
-  EXPECT_EQ(Read(folder / "reload.log").find("currentMusic music_boss"), std::string::npos) << "no fight announced";
+  EXPECT_EQ(reload.log.find("currentMusic music_boss"), std::string::npos) << "no fight announced";
 }
 
 INSTANTIATE_TEST_SUITE_P(
