@@ -1,78 +1,34 @@
 // The game binary run headless from the menu: a new game played to a checkpoint, then a second
 // run on the same data folder that continues it; and an exit from the menu.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <memory>
-#include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
+
+#include "support/GameRun.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string Script(const std::string& name) { return std::string(RIFFRUN_TEST_DIR) + "/scripts/" + name; }
+nlohmann::json ReadJson(const fs::path& path) { return nlohmann::json::parse(ReadWholeFile(path), nullptr, false); }
 
-nlohmann::json ReadJson(const fs::path& path) {
-  std::ifstream in(path);
-  return nlohmann::json::parse(in, nullptr, false);
-}
-
-class FromTheMenu : public ::testing::Test {
+class FromTheMenu : public GameRunTest {
  protected:
-  FromTheMenu() {
-    scratch = fs::temp_directory_path() / ("riffrun-menu-runs-" + std::to_string(getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(scratch);
-    fs::create_directories(scratch);
-  }
-  ~FromTheMenu() override {
-    std::error_code ec;
-    fs::remove_all(scratch, ec);
-  }
-
   /// One headless run from the menu on the shared data folder; the dump.
   nlohmann::json Run(const std::string& script, int frames, const std::string& tag) {
-    const fs::path dump = scratch / (tag + ".json");
-    const std::string command = std::string("'") + RIFFRUN_BINARY + "' --headless --scene MainScreen --frames " +
-                                std::to_string(frames) + " --input '" + Script(script) + "' --dump '" + dump.string() +
-                                "' --data-dir '" + data().string() + "' --log '" + (scratch / (tag + ".log")).string() +
-                                "' >/dev/null 2>&1";
-    EXPECT_EQ(std::system(command.c_str()), 0) << command;
-    return ReadJson(dump);
+    return Play(tag, "MainScreen", frames, Script(script), "shared").dump;
   }
-  /// What `riffrun save show` prints for the slot's save.
-  std::string ShowSave() {
-    const std::string command =
-        std::string("'") + RIFFRUN_BINARY + "' save show '" + (data() / "slot0" / "game.data").string() + "'";
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-    std::string out;
-    char buffer[256];
-    while (pipe && fgets(buffer, sizeof buffer, pipe.get())) out += buffer;
-    return out;
-  }
-  fs::path data() const { return scratch / "data"; }
-
-  static const nlohmann::json* Entity(const nlohmann::json& dump, const std::string& path) {
-    for (const auto& e : dump["entities"]) {
-      if (e["path"] == path) return &e;
-    }
-    return nullptr;
-  }
-
-  fs::path scratch;
+  /// What `riffrun save show` makes of the slot's save.
+  nlohmann::json ShowSave() const { return SaveShow(data() / "slot0" / "game.data"); }
+  fs::path data() const { return scratch / "data-shared"; }
 };
 
 TEST_F(FromTheMenu, ANewGameSavedAtTheCheckpointIsContinuedThereNextTime) {
   const nlohmann::json first = Run("menu_new_game.txt", 520, "first");
   ASSERT_FALSE(first.is_discarded());
   EXPECT_EQ(first["scene"], "Level1");
-  const nlohmann::json saved = nlohmann::json::parse(ShowSave(), nullptr, false);
+  const nlohmann::json saved = ShowSave();
   ASSERT_FALSE(saved.is_discarded()) << "riffrun save show printed no JSON";
   EXPECT_EQ(saved["characterSelected"], 1) << "the second character was picked";
   EXPECT_EQ(saved["currentScene"], "Level1");
@@ -97,7 +53,7 @@ TEST_F(FromTheMenu, ANewGameSavedAtTheCheckpointIsContinuedThereNextTime) {
   ASSERT_NE(guy, nullptr);
   EXPECT_NEAR((*guy)["position"][0].get<float>(), savedX, 0.01f);
   EXPECT_NEAR((*guy)["position"][1].get<float>(), saved["playerLastPosition"][1].get<float>(), 0.05f);
-  EXPECT_EQ(nlohmann::json::parse(ShowSave(), nullptr, false), saved) << "continuing saves nothing new";
+  EXPECT_EQ(ShowSave(), saved) << "continuing saves nothing new";
 }
 
 TEST_F(FromTheMenu, ExitAnsweredYesEndsTheRunAtOnce) {
