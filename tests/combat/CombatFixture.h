@@ -62,16 +62,6 @@ class CombatTest : public WorldTest {
     return *e;
   }
 
-  /// Steps until `done()` holds, at most `limit` frames; the frames it took, or -1.
-  template <class Pred>
-  int StepUntil(Pred done, int limit = 600) {
-    for (int i = 1; i <= limit; ++i) {
-      Step();
-      if (done()) return i;
-    }
-    return -1;
-  }
-
   static bool Alive(const engine::Ref<engine::Entity>& e) { return e.get() && !e->isDestroying(); }
   static engine::Vec2 Pos(const engine::Entity& e) { return engine::Vec2(e.transform().position()); }
 };

@@ -55,16 +55,6 @@ class GameTest : public WorldTest {
     return scenes;
   }
 
-  /// Steps until `done()` holds, at most `limit` frames; the frames it took, or -1.
-  template <class Pred>
-  int StepUntil(Pred done, int limit = 600) {
-    for (int i = 1; i <= limit; ++i) {
-      Step();
-      if (done()) return i;
-    }
-    return -1;
-  }
-
   int Count(std::string_view text) const {
     int n = 0;
     for (const auto& line : log) n += line.find(text) != std::string::npos ? 1 : 0;

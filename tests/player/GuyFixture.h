@@ -77,16 +77,6 @@ class GuyTest : public WorldTest {
     Key(SDL_SCANCODE_SPACE, false);
     Step();
   }
-  /// Steps until `done()` holds, at most `limit` frames; the frames it took, or -1.
-  template <class Pred>
-  int StepUntil(Pred done, int limit = 600) {
-    for (int i = 1; i <= limit; ++i) {
-      Step();
-      if (done()) return i;
-    }
-    return -1;
-  }
-
   engine::Vec2 Feet() const { return engine::Vec2(guy->transform().position()); }
   engine::Vec2 Velocity() const { return body->velocity(); }
   std::string State() const { return animator->currentState(); }

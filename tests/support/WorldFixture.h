@@ -30,6 +30,15 @@ class WorldTest : public ::testing::Test {
     const int frames = static_cast<int>(seconds / dt + 0.5);
     Step(frames, dt);
   }
+  /// Steps until `done()` holds, at most `limit` frames; the frames it took, or -1.
+  template <class Pred>
+  int StepUntil(Pred done, int limit = 600) {
+    for (int i = 1; i <= limit; ++i) {
+      Step();
+      if (done()) return i;
+    }
+    return -1;
+  }
   bool Logged(std::string_view text) const {
     for (const auto& line : log) {
       if (line.find(text) != std::string::npos) return true;
