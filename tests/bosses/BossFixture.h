@@ -26,8 +26,13 @@ class ProbeBoss final : public FinalBossBehaviour {
  public:
   int awakenings = 0;
   int updates = 0;
+  /// Every boss's awakenings, which a test can read after the boss is gone.
+  static inline int allAwakenings = 0;
 
-  void OnFinalBossAwake() override { ++awakenings; }
+  void OnFinalBossAwake() override {
+    ++awakenings;
+    ++allAwakenings;
+  }
   void OnFinalBossUpdate() override { ++updates; }
 };
 

@@ -57,6 +57,7 @@ TEST_F(Fight, TheKillIsSavedBeforeTheFirstExplosionAndToldOnlyAfterTheTwentiethE
   const Ref<Entity> body(boss.entity());
   const Vec3 at = boss.transform().position();
   const int updatesBefore = boss.updates;
+  int updatesSeen = updatesBefore;
 
   boss.TakeDamage(1);
   // Within the hit itself: the record is on disk and only the first explosion is out.
@@ -73,6 +74,7 @@ TEST_F(Fight, TheKillIsSavedBeforeTheFirstExplosionAndToldOnlyAfterTheTwentiethE
     if (twentieth < 0 && Explosions() == 20) twentieth = frame;
     if (Alive(body)) {
       EXPECT_EQ(OpenPortals(), 0) << "frame " << frame;
+      updatesSeen = boss.updates;  // read only while the boss still exists
     }
   }
   ASSERT_FALSE(Alive(body));
@@ -86,7 +88,7 @@ TEST_F(Fight, TheKillIsSavedBeforeTheFirstExplosionAndToldOnlyAfterTheTwentiethE
   EXPECT_EQ(reporter->killed, 1);
   EXPECT_EQ(OpenPortals(), 2);
   EXPECT_EQ(Music(), "audio/music_level.ogg");
-  EXPECT_EQ(boss.updates, updatesBefore) << "a dying boss chooses no attack";
+  EXPECT_EQ(updatesSeen, updatesBefore) << "a dying boss chooses no attack";
   for (const auto& [id, p] : explosions) {
     EXPECT_LE(std::abs(p.x - at.x), 1.0f);
     EXPECT_LE(std::abs(p.y - at.y), 1.0f);
@@ -188,6 +190,7 @@ class SavedDead : public Fight, public ::testing::WithParamInterface<float> {};
 
 TEST_P(SavedDead, ABossBeatenInThisSlotVanishesWhenItWakesAndTheLevelStaysAsItWas) {
   SaveDead(FinalBossId::Dracula);
+  ProbeBoss::allAwakenings = 0;
   ProbeBoss& boss = MakeBoss<ProbeBoss>({{"finalBossId", "Dracula"}, {"health", 1}, {"dieEffect", "FX/BigExplosion"},
                                          {"awakeDelay", GetParam()}});
   const Ref<Entity> body(boss.entity());
@@ -195,7 +198,7 @@ TEST_P(SavedDead, ABossBeatenInThisSlotVanishesWhenItWakesAndTheLevelStaysAsItWa
   StepSeconds(GetParam() + 0.1);
   EXPECT_FALSE(Alive(body));
   StepSeconds(4);
-  EXPECT_EQ(boss.awakenings, 0);
+  EXPECT_EQ(ProbeBoss::allAwakenings, 0);
   EXPECT_EQ(Explosions(), 0);
   EXPECT_EQ(reporter->started, 0) << "no fight announced";
   EXPECT_EQ(reporter->killed, 0) << "no kill told";

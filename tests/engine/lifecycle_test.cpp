@@ -136,3 +136,19 @@ TEST(TransformMath, EulerRoundTrip) {
 }  // namespace
 
 RIFFRUN_REGISTER_COMPONENT(Recorder);
+
+namespace {
+struct CountingSystem : engine::System {
+  int steps = 0;
+  void FixedStep(float) override { ++steps; }
+};
+}  // namespace
+
+TEST(Systems, ASecondSystemOfAKindIsTheFirst) {
+  engine::World world;
+  CountingSystem& first = world.AddSystem<CountingSystem>();
+  CountingSystem& second = world.AddSystem<CountingSystem>();
+  EXPECT_EQ(&first, &second);
+  world.Frame(1.0f / 60.0f);
+  EXPECT_EQ(first.steps, 1);  // stepped once: there is one system, not two
+}

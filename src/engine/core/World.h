@@ -115,8 +115,11 @@ class World {
   void Render();
 
   // ---- Systems ----
+  /// A world holds one system of each kind: asking for a second returns the first, so that
+  /// everything registered with it stays in one place.
   template <class T, class... Args>
   T& AddSystem(Args&&... args) {
+    if (T* existing = GetSystem<T>()) return *existing;
     auto s = std::make_unique<T>(std::forward<Args>(args)...);
     T& ref = *s;
     systemIndex_[std::type_index(typeid(T))] = s.get();
