@@ -24,9 +24,7 @@ bool LayerChecker::isTouching() {
       break;
     }
     case LayerCheckerType::Circle:
-      // A circle of no radius is its centre; the circle query would find nothing at all.
-      _isTouching = (distance > 0 ? Physics2D::OverlapCircle(p, distance, targetLayerMask)
-                                  : Physics2D::OverlapPoint(p, targetLayerMask)) != nullptr;
+      _isTouching = Physics2D::OverlapCircle(p, distance, targetLayerMask) != nullptr;
       break;
     case LayerCheckerType::Square:
       _isTouching = Physics2D::OverlapBox(p, size, 0, targetLayerMask) != nullptr;

@@ -90,9 +90,4 @@ int Layers::NameToLayer(const std::string& name) {
   return -1;
 }
 
-std::string Layers::LayerToName(int layer) {
-  if (layer < 0 || layer > 31) return {};
-  return Table().names[layer];
-}
-
 }  // namespace engine

@@ -25,7 +25,6 @@ class Layers {
  public:
   /// The layer called `name`, or -1.
   static int NameToLayer(const std::string& name);
-  static std::string LayerToName(int layer);
 };
 
 }  // namespace engine

@@ -14,8 +14,6 @@ SequenceHandle Component::StartSequence(Sequence sequence) {
   return world().sequences().Start(this, std::move(sequence));
 }
 
-void Component::StopSequence(const SequenceHandle& handle) { world().sequences().Stop(handle); }
-
 void Component::StopAllSequences() { world().sequences().StopAll(this); }
 
 }  // namespace engine

@@ -41,7 +41,6 @@ class Component : public Object {
 
   /// Runs `sequence` now up to its first wait; it then resumes once per frame.
   SequenceHandle StartSequence(Sequence sequence);
-  void StopSequence(const SequenceHandle& handle);
   /// Ends this component's own sequences only.
   void StopAllSequences();
 

@@ -62,11 +62,6 @@ Vec3 SmoothDamp(const Vec3& current, const Vec3& target, Vec3& velocity, float s
           SmoothDamp(current.z, target.z, velocity.z, smoothTime, deltaTime)};
 }
 
-float MoveTowards(float current, float target, float maxDelta) {
-  if (std::abs(target - current) <= maxDelta) return target;
-  return current + (target > current ? maxDelta : -maxDelta);
-}
-
 float DeltaAngle(float a, float b) {
   float d = std::fmod(b - a, 360.0f);
   if (d > 180.0f) d -= 360.0f;

@@ -27,7 +27,6 @@ float SmoothDamp(float current, float target, float& velocity, float smoothTime,
 Vec3 SmoothDamp(const Vec3& current, const Vec3& target, Vec3& velocity, float smoothTime,
                 float deltaTime);
 
-float MoveTowards(float current, float target, float maxDelta);
 /// Signed shortest difference from angle `a` to angle `b` in degrees, in (-180, 180].
 float DeltaAngle(float a, float b);
 

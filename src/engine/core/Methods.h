@@ -41,7 +41,6 @@ class Event {
   void Add(MethodCall call) { calls_.push_back(std::move(call)); }
   /// Calls `fn` too, after the bound calls; for code that listens to a widget.
   void AddListener(std::function<void()> fn) { listeners_.push_back(std::move(fn)); }
-  void RemoveAllListeners() { listeners_.clear(); }
   std::vector<MethodCall>& calls() { return calls_; }
 
  private:

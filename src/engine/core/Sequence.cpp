@@ -123,16 +123,6 @@ void SequenceRunner::Finish(SequenceTask& task) {
   }
 }
 
-void SequenceRunner::Stop(const SequenceHandle& handle) {
-  SequenceTask* task = handle.task_.get();
-  if (!task || task->finished) return;
-  if (task->activeDepth > 0) {
-    task->stopRequested = true;
-  } else {
-    Destroy(*task);
-  }
-}
-
 void SequenceRunner::StopAll(const Component* owner) {
   for (std::size_t i = 0; i < tasks_.size(); ++i) {
     SequenceTask& task = *tasks_[i];

@@ -80,7 +80,6 @@ class SequenceHandle {
   void await_resume() noexcept {}
 
  private:
-  friend class SequenceRunner;
   std::shared_ptr<SequenceTask> task_;
 };
 
@@ -129,7 +128,6 @@ class SequenceRunner {
   SequenceHandle Start(Component* owner, Sequence sequence);
   /// Ends every sequence `owner` started.
   void StopAll(const Component* owner);
-  void Stop(const SequenceHandle& handle);
   /// The frame's scaled game time and number, set when the frame begins.
   void SetClock(double now, std::uint64_t frame) {
     now_ = now;

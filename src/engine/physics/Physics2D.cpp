@@ -17,7 +17,9 @@ std::vector<Entity*> Entities(const std::vector<Collider2D*>& colliders) {
 
 std::vector<Entity*> Circle(Vec2 center, float radius, LayerMask mask, bool triggers, bool first) {
   PhysicsSystem* s = Current();
-  if (!s || !(radius > 0)) return {};
+  if (!s || !(radius >= 0)) return {};
+  // A circle of no radius is its centre point, which Box2D cannot take as a shape.
+  if (radius == 0) return Entities(s->OverlapPoint(center, mask, triggers, first));
   b2CircleShape shape;
   shape.m_radius = radius;
   b2Transform xf;

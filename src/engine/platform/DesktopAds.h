@@ -29,7 +29,6 @@ class DesktopAds final : public Ads, public System {
   bool Close();
   /// The rewarded video has played long enough to be closed.
   bool closable() const;
-  bool bannerShown() const { return bannerShown_; }
   bool fullScreenShown() const { return showing_ != Showing::None; }
 
   /// Takes the player's "Cancel" or click of this frame for the placeholder.
