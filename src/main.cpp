@@ -9,7 +9,7 @@
 #include "game/GameIds.h"
 #include "game/SceneHelper.h"
 #include "nrbf/SaveTool.h"
-#include "ui/LevelUI.h"
+#include "screens/LevelUI.h"
 
 int main(int argc, char** argv) {
   if (argc > 1 && std::strcmp(argv[1], "save") == 0) return RunSaveTool(argc - 1, argv + 1);

@@ -9,8 +9,8 @@
 #include "game/ISceneStateReporter.h"
 #include "game/ServiceAccess.h"
 #include "player/GuyController.h"
-#include "ui/LevelUI.h"
-#include "ui/LoadingScreen.h"
+#include "screens/LevelUI.h"
+#include "screens/LoadingScreen.h"
 
 using namespace engine;
 

@@ -1,12 +1,12 @@
 #include "player/GuyController.h"
 
+#include "enemies/BulletController.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/input/TouchControls.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
-#include "enemies/BulletController.h"
 #include "game/GameIds.h"
 #include "game/GameManager.h"
 #include "game/SceneHelper.h"
@@ -14,7 +14,7 @@
 #include "player/AnimatorController.h"
 #include "player/LayerChecker.h"
 #include "presentation/AudioManager.h"
-#include "ui/GameOverScreen.h"
+#include "screens/GameOverScreen.h"
 
 using namespace engine;
 

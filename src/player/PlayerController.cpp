@@ -2,9 +2,9 @@
 
 #include "engine/core/World.h"
 #include "game/GamePersistenceSystem.h"
+#include "screens/GameOverScreen.h"
 #include "special/BalanceDoll.h"
-#include "ui/CountDownScreen.h"
-#include "ui/GameOverScreen.h"
+#include "special/CountDownScreen.h"
 
 using namespace engine;
 

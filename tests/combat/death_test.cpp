@@ -8,7 +8,7 @@
 #include "player/GuyFixture.h"
 #include "player/PlayerDeadBody.h"
 #include "presentation/AudioManager.h"
-#include "ui/GameOverScreen.h"
+#include "screens/GameOverScreen.h"
 
 using namespace engine;
 

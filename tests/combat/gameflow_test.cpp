@@ -4,16 +4,16 @@
 #include <string>
 
 #include "engine/core/Random.h"
-#include "engine/ui/Canvas.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/ui/Canvas.h"
 #include "game/GameFixture.h"
 #include "game/GameManager.h"
 #include "game/GamePersistenceSystem.h"
 #include "level/BloodSplat.h"
 #include "player/GuyController.h"
 #include "player/PlayerDeadBody.h"
-#include "ui/CanvasFade.h"
+#include "screens/CanvasFade.h"
 
 using namespace engine;
 

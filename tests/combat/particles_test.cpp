@@ -5,7 +5,7 @@
 #include "CombatFixture.h"
 #include "engine/core/Random.h"
 #include "engine/render/ParticleSystem.h"
-#include "render/RenderFixture.h"
+#include "engine/render/RenderFixture.h"
 
 using namespace engine;
 

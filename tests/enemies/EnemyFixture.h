@@ -120,16 +120,6 @@ class EnemyTest : public WorldTest {
     return *e;
   }
 
-  /// Steps until `done()` holds, at most `limit` frames; the frames it took, or -1.
-  template <class Pred>
-  int StepUntil(Pred done, int limit = 1200) {
-    for (int i = 1; i <= limit; ++i) {
-      Step();
-      if (done()) return i;
-    }
-    return -1;
-  }
-
   engine::Vec2 Pos(const engine::Entity& e) const { return engine::Vec2(e.transform().position()); }
   float FacingY(const engine::Entity& e) const { return e.transform().eulerAngles().y; }
   bool Alive(const engine::Ref<engine::Entity>& e) const { return e.get() && !e->isDestroying(); }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/BuildList.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Assets.h"
 #include "engine/platform/Ads.h"
@@ -17,9 +18,9 @@
 #include "game/GameIds.h"
 #include "game/ISceneStateReporter.h"
 #include "game/SceneHelper.h"
+#include "screens/GameOverScreen.h"
+#include "screens/LevelUI.h"
 #include "support/WorldFixture.h"
-#include "ui/GameOverScreen.h"
-#include "ui/LevelUI.h"
 
 class GameTest : public WorldTest {
  protected:
@@ -45,14 +46,9 @@ class GameTest : public WorldTest {
   /// The scene names of assets/build.json.
   static std::vector<std::string> BuildList() {
     std::string error;
-    const auto text = engine::Assets::ReadText("build.json", error);
-    EXPECT_TRUE(text) << error;
-    std::vector<std::string> scenes;
-    if (text) {
-      const nlohmann::json list = nlohmann::json::parse(*text);
-      for (const auto& s : list["scenes"]) scenes.push_back(s.get<std::string>());
-    }
-    return scenes;
+    auto scenes = engine::ReadBuildList(error);
+    EXPECT_TRUE(scenes) << error;
+    return scenes.value_or(std::vector<std::string>{});
   }
 
   int Count(std::string_view text) const {

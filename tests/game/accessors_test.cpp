@@ -3,7 +3,7 @@
 #include "game/GameFixture.h"
 #include "game/GameManager.h"
 #include "player/GuyController.h"
-#include "ui/LoadingScreen.h"
+#include "screens/LoadingScreen.h"
 
 using namespace engine;
 

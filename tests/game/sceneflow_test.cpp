@@ -7,8 +7,8 @@
 #include "game/GameFixture.h"
 #include "game/GameManager.h"
 #include "player/GuyController.h"
-#include "ui/CanvasFade.h"
-#include "ui/LoadingScreen.h"
+#include "screens/CanvasFade.h"
+#include "screens/LoadingScreen.h"
 
 using namespace engine;
 

@@ -4,12 +4,12 @@
 
 #include <glm/geometric.hpp>
 
+#include "engine/render/RenderFixture.h"
 #include "level/FollowWayPoints.h"
 #include "level/LevelFixture.h"
 #include "level/TextureOffset.h"
 #include "level/WaveMovement.h"
 #include "level/WayPointsManager.h"
-#include "render/RenderFixture.h"
 
 using namespace engine;
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "audio/Signal.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/audio/Signal.h"
 #include "presentation/AudioManager.h"
 #include "support/WorldFixture.h"
 

@@ -18,9 +18,9 @@
 #include "engine/platform/Ads.h"
 #include "engine/platform/Platform.h"
 #include "game/GameManager.h"
+#include "screens/GameOverScreen.h"
 #include "special/BalanceDoll.h"
 #include "support/WorldFixture.h"
-#include "ui/GameOverScreen.h"
 
 /// A component whose fields are set before its creation hooks run, as the scene loader does.
 template <class T, class Configure>

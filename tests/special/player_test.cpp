@@ -8,7 +8,7 @@
 #include "player/MoneyController.h"
 #include "player/PlayerController.h"
 #include "special/AimController.h"
-#include "ui/CountDownScreen.h"
+#include "special/CountDownScreen.h"
 
 using namespace engine;
 

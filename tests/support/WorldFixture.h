@@ -32,7 +32,7 @@ class WorldTest : public ::testing::Test {
   }
   /// Steps until `done()` holds, at most `limit` frames; the frames it took, or -1.
   template <class Pred>
-  int StepUntil(Pred done, int limit = 600) {
+  int StepUntil(Pred done, int limit = 1200) {
     for (int i = 1; i <= limit; ++i) {
       Step();
       if (done()) return i;

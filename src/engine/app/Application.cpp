@@ -5,11 +5,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <fstream>
-#include <nlohmann/json.hpp>
 #include <thread>
 
-#include "engine/core/Json.h"
+#include "engine/app/BuildList.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Dump.h"
@@ -37,32 +35,13 @@ bool quitRequested = false;
 constexpr double kFrameSeconds = 1.0 / 60.0;
 constexpr float kLongestFrame = 0.1f;  // a stall is not allowed to throw the physics far
 
-std::optional<std::vector<std::string>> ReadBuildList(std::string& error) {
-  const auto text = Assets::ReadText("build.json", error);
-  if (!text) return std::nullopt;
-  auto j = ParseJson(*text, Assets::Path("build.json"), error);
-  if (!j) return std::nullopt;
-  if (!j->contains("scenes") || !(*j)["scenes"].is_array() || (*j)["scenes"].empty()) {
-    error = Assets::Path("build.json") + ": field 'scenes' must be a non-empty list of scene names";
-    return std::nullopt;
-  }
-  std::vector<std::string> scenes;
-  for (const auto& s : (*j)["scenes"]) {
-    if (!s.is_string()) {
-      error = Assets::Path("build.json") + ": field 'scenes' holds " + s.dump() + ", not a name";
-      return std::nullopt;
-    }
-    scenes.push_back(s.get<std::string>());
-  }
-  return scenes;
-}
-
 }  // namespace
 
 struct Application::State {
   AppOptions options;
   std::unique_ptr<World> world;
   std::unique_ptr<Display> display;
+  InputSystem* input = nullptr;
 };
 
 Application::Application(AppOptions options) : state_(std::make_unique<State>()) {
@@ -113,14 +92,31 @@ int Application::Run(const std::function<void(World&)>& onStarted) {
     Log::Error(error);
     return 1;
   }
+  if (const int status = BuildWorld(*scenes); status != 0) return status;
+
+  World& world = *state_->world;
+  const std::string first = o.scene.empty() ? scenes->front() : o.scene;
+  if (!world.LoadScene(first)) return 1;
+  Log::Info("scene " + first);
+  if (onStarted) onStarted(world);
+
+  int status = RunLoop();
+  if (!o.dump.empty() && !WriteDump(world, o.dump)) status = 1;
+  Log::CloseFile();
+  return status;
+}
+
+int Application::BuildWorld(const std::vector<std::string>& scenes) {
+  const AppOptions& o = state_->options;
   Display& display = *state_->display;
   state_->world = std::make_unique<World>();
   World& world = *state_->world;
-  world.SetBuildList(*scenes);
+  world.SetBuildList(scenes);
 
   auto& input = world.AddSystem<InputSystem>(world, o.inputScript.empty() && !o.headless
                                                         ? InputSystem::Mode::Live
                                                         : InputSystem::Mode::Scripted);
+  state_->input = &input;
   input.LoadPlayerBindings(Platform::DataFolder());
   if (!o.inputScript.empty()) {
     if (auto scriptError = input.LoadScript(o.inputScript)) {
@@ -128,8 +124,7 @@ int Application::Run(const std::function<void(World&)>& onStarted) {
       return 2;
     }
   }
-  auto& physics = world.AddSystem<PhysicsSystem>(world);
-  physics.LoadSettings("physics.json");
+  world.AddSystem<PhysicsSystem>(world);
   world.AddSystem<AudioSystem>(world, o.headless ? AudioBackend::None : AudioBackend::Device);
   auto ads = std::shared_ptr<DesktopAds>(&world.AddSystem<DesktopAds>(world), [](DesktopAds*) {});
   Ads::Set(ads);
@@ -154,13 +149,15 @@ int Application::Run(const std::function<void(World&)>& onStarted) {
       ui.PointerEvent(position, phase == PointerPhase::Down);
     }
   };
+  return 0;
+}
 
-  const std::string first = o.scene.empty() ? scenes->front() : o.scene;
-  if (!world.LoadScene(first)) return 1;
-  Log::Info("scene " + first);
-  if (onStarted) onStarted(world);
-
-  std::vector<Screenshot> shots = o.screenshots;
+int Application::RunLoop() {
+  const AppOptions& o = state_->options;
+  World& world = *state_->world;
+  Display& display = *state_->display;
+  InputSystem& input = *state_->input;
+  const std::vector<Screenshot>& shots = o.screenshots;
   auto previous = std::chrono::steady_clock::now();
   int status = 0;
   for (std::uint64_t frame = 0; !quitRequested && (!o.frames || frame < *o.frames); ++frame) {
@@ -195,8 +192,6 @@ int Application::Run(const std::function<void(World&)>& onStarted) {
       std::this_thread::sleep_until(next);
     }
   }
-  if (!o.dump.empty() && !WriteDump(world, o.dump)) status = 1;
-  Log::CloseFile();
   return status;
 }
 

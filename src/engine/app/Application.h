@@ -1,6 +1,8 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/app/Options.h"
 
@@ -24,6 +26,12 @@ class Application {
   static void Quit();
 
  private:
+  /// The world with its systems in frame order, wired to the display and the input devices;
+  /// non-zero when the input script cannot be read.
+  int BuildWorld(const std::vector<std::string>& scenes);
+  /// The frame loop until quit or the frame count; 1 when a screenshot could not be written.
+  int RunLoop();
+
   struct State;
   std::unique_ptr<State> state_;
 };

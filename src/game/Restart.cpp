@@ -1,0 +1,34 @@
+#include "game/Restart.h"
+
+#include "engine/platform/Ads.h"
+#include "game/GameManager.h"
+#include "game/GamePersistenceSystem.h"
+#include "game/SceneHelper.h"
+#include "presentation/AudioManager.h"
+
+GameData RestartFromSave() {
+  std::optional<GameData> saved = GamePersistenceSystem::instance()->LoadGame();
+  GameData data;
+  if (saved) {
+    data = *saved;
+  } else {
+    data.currentScene = SceneId::Level1;
+    data.playerLastPosition = VectorSerializable3(-15, 0, 0);
+  }
+  AudioManager::instance()->ChangePitchMusic(1);
+  GameManager* manager = GameManager::instance();
+  manager->gameState = GameState::InGame;
+  SceneHelper* scenes = SceneHelper::instance();
+  if (manager->restartInSameScene || manager->testMode) {
+    scenes->LoadScene(scenes->GetCurrentSceneId());
+  } else {
+    scenes->LoadScene(data.currentScene);
+  }
+  return data;
+}
+
+void EnterGameOver() {
+  engine::Ads::Get().Initialize();
+  AudioManager::instance()->ChangePitchMusic(0.5f);
+  GameManager::instance()->GameOver();
+}

@@ -1,0 +1,15 @@
+#include "screens/AdCounter.h"
+
+#include "engine/core/Random.h"
+#include "engine/platform/Ads.h"
+
+bool ShowAdvertisementOnThirdShow(int& counter, std::function<void(bool)> onVideoFinished) {
+  if (++counter != 3) return false;
+  counter = 0;
+  if (engine::Random::Range(-2, 4) >= 1) {
+    engine::Ads::Get().ShowRewardedVideo(std::move(onVideoFinished));
+    return true;
+  }
+  engine::Ads::Get().ShowInterstitial();
+  return false;
+}

@@ -1,0 +1,55 @@
+#include "screens/GameOverScreen.h"
+
+#include "engine/core/Methods.h"
+#include "engine/core/World.h"
+#include "game/GameManager.h"
+#include "game/Restart.h"
+#include "game/ServiceAccess.h"
+#include "player/GuyController.h"
+#include "screens/AdCounter.h"
+#include "screens/CanvasFade.h"
+
+using namespace engine;
+
+RIFFRUN_REGISTER_COMPONENT(GameOverScreen);
+RIFFRUN_METHOD(GameOverScreen, RestartGame);
+
+Ref<GameOverScreen> GameOverScreen::instance_;
+int GameOverScreen::gameOverCounter = 0;
+
+GameOverScreen* GameOverScreen::instance() {
+  return service::Registered(instance_, "UI/Screens/GameOverScreen");
+}
+
+void GameOverScreen::ShowScreen() {
+  EnterGameOver();
+  StartSequence(_ShowScreen());
+}
+
+Sequence GameOverScreen::_ShowScreen() {
+  co_await Wait(1);
+  Ref<GameOverScreen> self(this);
+  const bool waitsForVideo = ShowAdvertisementOnThirdShow(gameOverCounter, [self](bool completed) {
+    if (GameOverScreen* screen = self.get()) screen->CompleteMethod(completed);
+  });
+  if (waitsForVideo) co_return;
+  if (CanvasFade* fade = canvasFade.get()) fade->FadeIn();
+}
+
+void GameOverScreen::CompleteMethod(bool) {
+  if (CanvasFade* fade = canvasFade.get()) fade->FadeIn();
+}
+
+void GameOverScreen::RestartGame() { gameData = RestartFromSave(); }
+
+Sequence GameOverScreen::UpdateGuyPosition() {
+  if (CanvasFade* fade = canvasFade.get()) fade->FadeOut();
+  co_await Wait(0.1);
+  GuyController* guy = GuyController::instance();
+  if (guy && gameData && gameData->playerLastPosition && !GameManager::instance()->RestartSameScene()) {
+    guy->UpdatePosition({gameData->playerLastPosition->x, gameData->playerLastPosition->y});
+  }
+  world().Destroy(entity());
+}
+
+void GameOverScreen::Fields(FieldVisitor& v) { v("canvasFade", canvasFade); }

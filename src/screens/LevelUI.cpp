@@ -1,0 +1,58 @@
+#include "screens/LevelUI.h"
+
+#include "engine/core/Methods.h"
+#include "engine/core/World.h"
+#include "engine/ui/Text.h"
+#include "game/GameIds.h"
+#include "game/Restart.h"
+#include "game/SceneHelper.h"
+#include "game/ServiceAccess.h"
+#include "screens/AdCounter.h"
+#include "screens/CanvasFade.h"
+#include "screens/Fading.h"
+
+using namespace engine;
+
+RIFFRUN_REGISTER_COMPONENT(LevelUI);
+RIFFRUN_METHOD(LevelUI, ShowScreen);
+RIFFRUN_METHOD(LevelUI, RestartGame);
+
+Ref<LevelUI> LevelUI::instance_;
+int LevelUI::gameOverCounter = 0;
+
+LevelUI* LevelUI::instance() { return service::Registered(instance_, "UI/Screens/LevelUI"); }
+
+void LevelUI::ShowLevelName() {
+  if (Text* label = text.get()) label->text = EnumName(SceneHelper::instance()->GetCurrentSceneId());
+  StartSequence(_ShowScreen());
+}
+
+Sequence LevelUI::_ShowScreen() {
+  co_await Wait(1);
+  Ref<LevelUI> self(this);
+  const bool waitsForVideo = ShowAdvertisementOnThirdShow(gameOverCounter, [self](bool completed) {
+    if (LevelUI* screen = self.get()) screen->CompleteMethod(completed);
+  });
+  if (!waitsForVideo) {
+    if (CanvasFade* fade = canvasFade.get()) fade->FadeIn();
+  }
+  co_await Wait(0.4);
+  co_await RunFadeOut(canvasFade.get());
+  world().Destroy(entity());
+}
+
+void LevelUI::CompleteMethod(bool) {
+  if (CanvasFade* fade = canvasFade.get()) fade->FadeIn();
+}
+
+void LevelUI::ShowScreen() {
+  EnterGameOver();
+  StartSequence(_ShowScreen());
+}
+
+void LevelUI::RestartGame() { gameData = RestartFromSave(); }
+
+void LevelUI::Fields(FieldVisitor& v) {
+  v("canvasFade", canvasFade);
+  v("text", text);
+}

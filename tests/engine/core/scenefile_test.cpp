@@ -1,0 +1,140 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Assets.h"
+#include "engine/core/SceneFile.h"
+#include "engine/core/World.h"
+#include "support/WorldFixture.h"
+
+using namespace engine;
+
+namespace {
+
+class Probe : public Component {
+  RIFFRUN_COMPONENT(Probe)
+ public:
+  float speed = 1;
+  int count = 0;
+  std::string label;
+  Ref<Entity> target;
+  Ref<Probe> peer;
+  std::vector<Vec2> points;
+  void Fields(FieldVisitor& v) override {
+    v("speed", speed);
+    v("count", count);
+    v("label", label);
+    v("target", target);
+    v("peer", peer);
+    v("points", points);
+  }
+};
+
+class SceneFiles : public WorldTest {
+ protected:
+  SceneFiles() {
+    savedRoot = Assets::Root();
+    Assets::SetRoot(std::string(RIFFRUN_TEST_DIR) + "/engine/core/fixtures");
+  }
+  ~SceneFiles() override { Assets::SetRoot(savedRoot); }
+  std::string savedRoot;
+};
+
+TEST_F(SceneFiles, LoadsEntitiesFieldsReferencesAndTemplates) {
+  ASSERT_TRUE(world.LoadScene("Good"));
+  EXPECT_EQ(world.activeScene(), "Good");
+  Entity* boss = world.FindByPath("Boss");
+  ASSERT_NE(boss, nullptr);
+  EXPECT_EQ(boss->tag(), "Enemy");
+  EXPECT_EQ(boss->layer(), 8);
+  auto* probe = boss->GetComponent<Probe>();
+  ASSERT_NE(probe, nullptr);
+  EXPECT_FLOAT_EQ(probe->speed, 3.5f);
+  EXPECT_EQ(probe->label, "boss");
+  EXPECT_EQ(probe->target.get(), boss->Find("Pivot"));
+  EXPECT_EQ(probe->points, (std::vector<Vec2>{{1, 2}, {3, 4}}));
+  Entity* crate = world.FindByPath("Crate");
+  ASSERT_NE(crate, nullptr);
+  EXPECT_EQ(probe->peer.get(), crate->GetComponent<Probe>());
+  EXPECT_EQ(crate->GetComponent<Probe>()->count, 9);  // the override wins
+  EXPECT_EQ(crate->GetComponent<Probe>()->target.get(), crate->Find("Lid"));
+  EXPECT_FALSE(crate->Find("Lid")->activeSelf());
+  EXPECT_EQ(crate->transform().position(), Vec3(5, 0, 0));
+  EXPECT_TRUE(log.empty());
+}
+
+struct BrokenCase {
+  const char* scene;
+  std::vector<std::string> expected;  // fragments the error must name
+};
+
+class BrokenSceneFiles : public SceneFiles, public ::testing::WithParamInterface<BrokenCase> {};
+
+TEST_P(BrokenSceneFiles, ReportFileEntityComponentAndFieldWithoutCrashing) {
+  const BrokenCase& c = GetParam();
+  std::string error;
+  auto file = SceneFile::Load(c.scene, error);
+  std::string all = error;
+  if (file) {
+    World scratch;
+    for (const auto& e : file->Check(scratch)) all += e + "\n";
+  }
+  ASSERT_FALSE(all.empty());
+  for (const auto& fragment : c.expected) EXPECT_NE(all.find(fragment), std::string::npos) << all;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BrokenSceneFiles,
+    ::testing::Values(
+        BrokenCase{"Truncated", {"Truncated.json", "invalid JSON at byte"}},
+        BrokenCase{"UnknownComponent", {"UnknownComponent.json", "entity 'A/B'", "unknown component type 'NoSuchThing'"}},
+        BrokenCase{"WrongType", {"WrongType.json", "entity 'A', component Probe, field 'speed'", "field 'count'"}},
+        BrokenCase{"DanglingRef", {"DanglingRef.json", "component Probe, field 'target'", "no entity at \"A/Missing\""}},
+        BrokenCase{"UnknownField", {"component Probe, field 'sped': unknown field"}},
+        BrokenCase{"Missing", {"Missing.json", "file not found"}}),
+    [](const auto& p) { return std::string(p.param.scene); });
+
+TEST_F(SceneFiles, BrokenPartsAreSkippedAndTheRestLoads) {
+  ASSERT_TRUE(world.LoadScene("UnknownComponent"));
+  EXPECT_TRUE(Logged("unknown component type 'NoSuchThing'"));
+  ASSERT_NE(world.FindByPath("C"), nullptr);
+  EXPECT_EQ(world.FindByPath("C")->GetComponent<Probe>()->count, 2);
+}
+
+TEST_F(SceneFiles, FailedLoadKeepsTheCurrentScene) {
+  ASSERT_TRUE(world.LoadScene("Good"));
+  auto load = world.LoadSceneAsync("Truncated");
+  Step();
+  EXPECT_TRUE(load->isDone);
+  EXPECT_TRUE(load->failed);
+  EXPECT_EQ(world.activeScene(), "Good");
+  EXPECT_NE(world.FindByPath("Boss"), nullptr);
+}
+
+TEST_F(SceneFiles, AsyncLoadReplacesAllButPersistentEntities) {
+  ASSERT_TRUE(world.LoadScene("Good"));
+  Entity& service = world.CreateEntity("Service");
+  world.DontDestroyOnLoad(service);
+  Entity& rider = world.CreateEntity("Rider");
+  world.DontDestroyOnLoad(rider);
+  rider.SetParent(world.FindByPath("Boss"));  // riding a scene entity: part of the scene again
+  Ref<Entity> riderRef(rider);
+  auto load = world.LoadSceneAsync("Good");
+  EXPECT_FALSE(load->isDone);
+  Step();
+  EXPECT_TRUE(load->isDone);
+  EXPECT_NE(world.FindByPath("Service"), nullptr);
+  EXPECT_FALSE(riderRef);
+  EXPECT_EQ(world.FindObjectsOfType<Probe>().size(), 2u);
+}
+
+TEST_F(SceneFiles, TwoLoadsInOneFrameBothEndAndTheLaterWins) {
+  auto first = world.LoadSceneAsync("UnknownComponent");
+  auto second = world.LoadSceneAsync("Good");
+  Step();
+  EXPECT_TRUE(first->isDone);
+  EXPECT_TRUE(second->isDone);
+  EXPECT_EQ(world.activeScene(), "Good");
+}
+
+}  // namespace
+
+RIFFRUN_REGISTER_COMPONENT(Probe);

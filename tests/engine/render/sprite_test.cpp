@@ -1,0 +1,156 @@
+#include <gtest/gtest.h>
+
+#include "engine/render/RenderFixture.h"
+
+using namespace engine;
+using namespace rendertest;
+
+namespace {
+
+class Sprites : public RenderTest {};
+
+TEST_F(Sprites, DrawnAtItsPositionWithTheTint) {
+  AddCamera();
+  SpriteRenderer& r = AddSprite("red", {1, -1});
+  r.color = {0.5f, 1, 1, 1};
+  world.Render();
+  // World (1, -1) is pixel (96, 96); the sprite covers 80..112 both ways.
+  EXPECT_TRUE(Near(Pixel(81, 81), {128, 0, 0}));
+  EXPECT_TRUE(Near(Pixel(110, 110), {128, 0, 0}));
+  EXPECT_TRUE(Near(Pixel(78, 96), kBackground));
+  EXPECT_TRUE(Near(Pixel(96, 114), kBackground));
+  EXPECT_TRUE(Near(Pixel(40, 40), kBackground));
+}
+
+TEST_F(Sprites, FlipsAndFacingMirrorAboutThePivot) {
+  // "split" has red, green over blue, yellow, and its pivot at the bottom-left corner.
+  struct Case {
+    const char* name;
+    bool flipX, flipY;
+    float rotationY;
+    int left, top;  // the covered square's top-left pixel
+    Rgb topLeft, topRight, bottomLeft, bottomRight;
+  };
+  const Case cases[] = {
+      {"as drawn", false, false, 0, 64, 32, kRed, kGreen, kBlue, kYellow},
+      {"flipX", true, false, 0, 32, 32, kGreen, kRed, kYellow, kBlue},
+      {"facing left", false, false, 180, 32, 32, kGreen, kRed, kYellow, kBlue},
+      {"flipY", false, true, 0, 64, 64, kBlue, kYellow, kRed, kGreen},
+      {"flipX facing left", true, false, 180, 64, 32, kRed, kGreen, kBlue, kYellow},
+  };
+  AddCamera();
+  SpriteRenderer& r = AddSprite("split");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    r.flipX = c.flipX;
+    r.flipY = c.flipY;
+    r.transform().SetLocalEulerAngles({0, c.rotationY, 0});
+    world.Render();
+    EXPECT_TRUE(Near(Pixel(c.left + 8, c.top + 8), c.topLeft));
+    EXPECT_TRUE(Near(Pixel(c.left + 24, c.top + 8), c.topRight));
+    EXPECT_TRUE(Near(Pixel(c.left + 8, c.top + 24), c.bottomLeft));
+    EXPECT_TRUE(Near(Pixel(c.left + 24, c.top + 24), c.bottomRight));
+  }
+}
+
+TEST_F(Sprites, FlashBlendsTowardsAWhiteSilhouetteKeepingAlpha) {
+  AddCamera();
+  SpriteRenderer& flashed = AddSprite("red", {-1, 0});
+  SpriteRenderer& other = AddSprite("red", {1, 1});
+  SpriteRenderer& dot = AddSprite("dot", {1, -1});  // an 8-pixel white square, transparent around
+  dot.color = {0, 0, 1, 1};
+  struct Case {
+    float flash;
+    Rgb sprite;
+  };
+  for (const Case& c : {Case{0, kRed}, Case{0.5f, {255, 128, 128}}, Case{1, kWhite}}) {
+    SCOPED_TRACE(c.flash);
+    flashed.material().SetFloat(Material::kFlashAmount, c.flash);
+    dot.material().SetFloat(Material::kFlashAmount, c.flash);
+    world.Render();
+    EXPECT_TRUE(Near(Pixel(32, 64), c.sprite));
+    EXPECT_TRUE(Near(Pixel(96, 32), kRed)) << "another renderer's material is its own";
+    EXPECT_TRUE(Near(Pixel(84, 84), kBackground)) << "transparent pixels stay transparent";
+    EXPECT_TRUE(Near(Pixel(96, 96), c.flash == 1 ? kWhite : c.flash == 0 ? kBlue : Rgb{128, 128, 255}));
+  }
+  EXPECT_EQ(other.sharedMaterial().GetFloat(Material::kFlashAmount), 0);
+}
+
+TEST_F(Sprites, TiledRepeatsAndTheTextureOffsetScrolls) {
+  AddCamera();
+  SpriteRenderer& r = AddSprite("split", {-1, 0});
+  r.drawMode = SpriteDrawMode::Tiled;
+  r.size = {2, 1};  // two tiles side by side: pixels 32..96 across, 32..64 down
+  struct Case {
+    float offset;
+    Rgb first, second, third;  // top row at 8, 24 and 40 pixels from the left edge
+  };
+  for (const Case& c : {Case{0, kRed, kGreen, kRed}, Case{0.5f, kGreen, kRed, kGreen}, Case{1.5f, kGreen, kRed, kGreen}}) {
+    SCOPED_TRACE(c.offset);
+    r.material().SetTextureOffset({c.offset, 0});
+    world.Render();
+    EXPECT_TRUE(Near(Pixel(40, 40), c.first));
+    EXPECT_TRUE(Near(Pixel(56, 40), c.second));
+    EXPECT_TRUE(Near(Pixel(72, 40), c.third));
+    EXPECT_TRUE(Near(Pixel(98, 40), kBackground));
+  }
+}
+
+TEST_F(Sprites, SlicedKeepsTheBorderWhereScalingStretchesIt) {
+  AddCamera();
+  SpriteRenderer& r = AddSprite("frame");  // 4-pixel magenta border around cyan
+  struct Case {
+    const char* name;
+    SpriteDrawMode mode;
+    float scale;
+    Rgb at12;  // 12 pixels in from the left edge of the 64-pixel square
+  };
+  for (const Case& c : {Case{"sliced", SpriteDrawMode::Sliced, 1, kCyan}, Case{"scaled", SpriteDrawMode::Simple, 2, kMagenta}}) {
+    SCOPED_TRACE(c.name);
+    r.drawMode = c.mode;
+    r.size = {2, 2};
+    r.transform().SetLocalScale({c.scale, c.scale, 1});
+    world.Render();
+    EXPECT_TRUE(Near(Pixel(34, 64), kMagenta));
+    EXPECT_TRUE(Near(Pixel(44, 64), c.at12));
+    EXPECT_TRUE(Near(Pixel(64, 64), kCyan));
+    EXPECT_TRUE(Near(Pixel(30, 64), kBackground));
+  }
+}
+
+TEST_F(Sprites, BrokenAtlasesAreReportedByFileAndField) {
+  std::string error;
+  EXPECT_NE(LoadSprite("sprites/broken.png#ok", error), nullptr);
+  EXPECT_TRUE(Logged("broken.json: field 'sprites.nowidth.w': expected an integer"));
+  EXPECT_TRUE(Logged("broken.json: field 'sprites.outside': rect 60,0 16x16 is outside the 64x32 image"));
+  EXPECT_TRUE(Logged("broken.json: field 'tiles[1]': no sprite \"ghost\""));
+
+  struct Case {
+    const char* path;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"sprites/broken.png#nowidth", "broken.json: no sprite 'nowidth'"},
+      {"sprites/truncated.png#a", "truncated.json: invalid JSON"},
+      {"sprites/noimage.png#a", "noimage.json: field 'image'"},
+      {"sprites/missing.png#a", "missing.json: file not found"},
+      {"sprites/missing.png", "missing.png: cannot read image"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    error.clear();
+    EXPECT_EQ(LoadSprite(c.path, error), nullptr);
+    EXPECT_NE(error.find(c.error), std::string::npos) << error;
+  }
+}
+
+TEST_F(Sprites, ABadSpriteInASceneIsReportedAndTheRestDraws) {
+  ASSERT_TRUE(world.LoadScene("BadSprite"));
+  EXPECT_TRUE(Logged("BadSprite.json: entity 'Broken', component SpriteRenderer, field 'sprite'"));
+  EXPECT_TRUE(Logged("no sprite 'nosuch'"));
+  AddCamera();
+  world.Render();
+  EXPECT_TRUE(Near(Pixel(64, 64), kGreen));
+}
+
+}  // namespace

@@ -1,0 +1,219 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Random.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Text.h"
+#include "game/GameFixture.h"
+#include "game/GameManager.h"
+#include "game/GamePersistenceSystem.h"
+#include "presentation/AudioManager.h"
+#include "screens/CanvasFade.h"
+#include "screens/LoadingScreen.h"
+
+using namespace engine;
+
+namespace {
+
+/// Advertisements that keep a rewarded video open until the test closes it.
+class HeldAds final : public Ads {
+ public:
+  void Initialize() override { Log::Info("Ads: initialise"); }
+  void ShowBanner(BannerSize, BannerPosition) override { Log::Info("Ads: show smart banner at bottom"); }
+  void ShowInterstitial() override { Log::Info("Ads: show interstitial"); }
+  void ShowRewardedVideo(std::function<void(bool)> onFinished) override {
+    Log::Info("Ads: show rewarded video");
+    open = std::move(onFinished);
+  }
+  /// The player closes the video.
+  void Close(bool completed) {
+    auto callback = std::move(open);
+    open = nullptr;
+    callback(completed);
+  }
+  std::function<void(bool)> open;
+};
+
+class Screens : public GameTest {
+ protected:
+  static float Alpha(const LevelUI& title) { return title.canvasFade->canvasGroup->alpha; }
+  bool TitleUp() const { return world.FindObjectOfType<LevelUI>() != nullptr; }
+  /// Shows one level title and steps until it has gone; the frames it stayed.
+  int ShowTitleToEnd() {
+    LevelUI::instance()->ShowLevelName();
+    return StepUntil([&] { return !TitleUp(); });
+  }
+};
+
+TEST_F(Screens, EveryThirdTitleBringsAnAdvertisementAndTheCountStartsOver) {
+  for (int show = 1; show <= 7; ++show) {
+    log.clear();
+    EXPECT_GT(ShowTitleToEnd(), 0);
+    const bool advertised = Logged("Ads: show interstitial") || Logged("Ads: show rewarded video");
+    EXPECT_EQ(advertised, show % 3 == 0) << "show " << show;
+    EXPECT_EQ(LevelUI::gameOverCounter, show % 3);
+  }
+}
+
+TEST_F(Screens, TheDrawChoosesAVideoFromOneUpAndAnInterstitialBelow) {
+  // Each seed's first draw in [-2, 4) is noted beside it.
+  struct Case {
+    std::uint64_t seed;
+    int draw;
+    const char* line;
+  };
+  for (const Case& c : {Case{2, -2, "Ads: show interstitial"}, Case{4, 0, "Ads: show interstitial"},
+                        Case{20, 1, "Ads: show rewarded video"}, Case{5, 3, "Ads: show rewarded video"}}) {
+    LevelUI::gameOverCounter = 2;
+    log.clear();
+    Random::Seed(c.seed);
+    ShowTitleToEnd();
+    EXPECT_TRUE(Logged(c.line)) << "seed " << c.seed << " draws " << c.draw;
+    EXPECT_EQ(Count("Ads: show"), 1);
+    EXPECT_EQ(LevelUI::gameOverCounter, 0);
+  }
+}
+
+TEST_F(Screens, TheTitleShowsTheSceneNameAndFadesInASecondLater) {
+  ASSERT_TRUE(world.LoadScene("Level9"));
+  LevelUI* title = LevelUI::instance();
+  title->ShowLevelName();
+  EXPECT_EQ(title->text->text, "Level9");
+  Step(59);
+  EXPECT_EQ(Alpha(*title), 0);
+  Step();
+  EXPECT_GT(Alpha(*title), 0);
+}
+
+TEST_F(Screens, ARewardedVideoHoldsTheTitleBackUntilItCloses) {
+  auto ads = std::make_shared<HeldAds>();
+  Ads::Set(ads);
+  LevelUI::gameOverCounter = 2;
+  Random::Seed(20);
+  LevelUI* title = LevelUI::instance();
+  title->ShowLevelName();
+  ASSERT_GT(StepUntil([&] { return ads->open != nullptr; }, 120), 0);
+  Step(12);
+  EXPECT_EQ(Alpha(*title), 0) << "no fade-in while the video plays";
+  ads->Close(false);
+  const float started = Alpha(*title);
+  EXPECT_GT(started, 0) << "closed early still fades in";
+  Step(4);
+  EXPECT_GT(Alpha(*title), started);
+  EXPECT_GT(StepUntil([&] { return !TitleUp(); }), 0);
+}
+
+TEST_F(Screens, TheTitleGoesOnByItselfWhileTheVideoStaysOpen) {
+  auto ads = std::make_shared<HeldAds>();
+  Ads::Set(ads);
+  LevelUI::gameOverCounter = 2;
+  Random::Seed(5);
+  LevelUI::instance()->ShowLevelName();
+  EXPECT_GT(StepUntil([&] { return !TitleUp(); }), 0);
+  EXPECT_TRUE(Logged("_FadeOut"));
+  ASSERT_NE(ads->open, nullptr);
+  ads->Close(true);  // long after the screen went away
+  Step(60);
+  EXPECT_FALSE(TitleUp());
+}
+
+TEST_F(Screens, ATitleAskedForWhileOneShowsReusesItAndTheFirstShowsEndClosesIt) {
+  const int alone = ShowTitleToEnd();
+  ASSERT_GT(alone, 0);
+  LevelUI::gameOverCounter = 0;
+
+  ASSERT_TRUE(world.LoadScene("Level1"));
+  LevelUI* title = LevelUI::instance();
+  const int id = title->GetInstanceID();
+  title->ShowLevelName();
+  Step(30);
+  ASSERT_TRUE(world.LoadScene("Level2"));
+  ASSERT_EQ(LevelUI::instance()->GetInstanceID(), id);
+  LevelUI::instance()->ShowLevelName();
+  EXPECT_EQ(title->text->text, "Level2");
+  EXPECT_EQ(world.FindObjectsOfType<LevelUI>().size(), 1u);
+  EXPECT_EQ(30 + StepUntil([&] { return !TitleUp(); }), alone);
+  EXPECT_EQ(LevelUI::gameOverCounter, 2) << "both shows counted";
+  Step(120);
+  EXPECT_FALSE(TitleUp());
+}
+
+TEST_F(Screens, TheTitlesGameOverEntrySlowsTheMusicCountsADeathAndShowsTheScreen) {
+  ASSERT_TRUE(world.LoadScene("Level6"));
+  GameManager* manager = GameManager::instance();
+  LevelUI* screen = LevelUI::instance();
+  screen->ShowScreen();
+  EXPECT_TRUE(Logged("Ads: initialise"));
+  EXPECT_EQ(manager->gameState, GameState::GameOver);
+  EXPECT_EQ(manager->deaths, 1);
+  EXPECT_FLOAT_EQ(AudioManager::instance()->audioSourceMusic->pitch(), 0.5f);
+  EXPECT_EQ(LevelUI::gameOverCounter, 0);
+  EXPECT_GT(StepUntil([&] { return !TitleUp(); }), 60);
+  EXPECT_EQ(LevelUI::gameOverCounter, 1);
+}
+
+TEST_F(Screens, TheTitlesRestartLoadsTheSavedLevelOrTheCurrentOne) {
+  struct Case {
+    std::optional<SceneId> saved;
+    bool sameScene;
+    const char* loads;
+  };
+  for (const Case& c : {Case{std::nullopt, false, "Level1"}, Case{SceneId::Level5, false, "Level5"},
+                        Case{SceneId::Level5, true, "Level6"}}) {
+    ASSERT_TRUE(world.LoadScene("Level6"));
+    GamePersistenceSystem::instance()->DeleteGame();
+    if (c.saved) {
+      GameData data;
+      data.currentScene = *c.saved;
+      GamePersistenceSystem::instance()->SaveGame(data);
+    }
+    GameManager* manager = GameManager::instance();
+    manager->restartInSameScene = c.sameScene;
+    LevelUI* screen = LevelUI::instance();
+    screen->ShowScreen();
+    screen->RestartGame();
+    EXPECT_EQ(manager->gameState, GameState::InGame);
+    EXPECT_FLOAT_EQ(AudioManager::instance()->audioSourceMusic->pitch(), 1);
+    ASSERT_TRUE(screen->gameData);
+    EXPECT_EQ(screen->gameData->currentScene, c.saved.value_or(SceneId::Level1));
+    if (!c.saved) {
+      EXPECT_EQ(screen->gameData->playerLastPosition, VectorSerializable3(-15, 0, 0));
+    }
+    StepUntil([&] { return !SceneHelper::instance()->loadingScene && !TitleUp(); });
+    EXPECT_EQ(world.activeScene(), c.loads);
+  }
+}
+
+TEST_F(Screens, TheLoadingScreenShowsItsClosingMessageOnlyWhenAsked) {
+  for (bool last : {true, false}) {
+    LoadingScreen* screen = LoadingScreen::instance();
+    screen->tobeContinued->SetActive(!last);
+    const SequenceHandle shown = screen->StartSequence(screen->ShowScreen(last));
+    EXPECT_EQ(screen->tobeContinued->activeSelf(), last);
+    CanvasGroup& group = *screen->canvasFade->canvasGroup;
+    EXPECT_GT(StepUntil([&] {
+                EXPECT_LE(group.alpha, 1);
+                return !shown.running();
+              }),
+              1);
+    EXPECT_EQ(group.alpha, 1);
+    EXPECT_EQ(screen->tobeContinued->activeSelf(), last);
+
+    const Ref<LoadingScreen> ref(screen);
+    const SequenceHandle hidden = screen->StartSequence(screen->HideScreen());
+    EXPECT_GT(StepUntil([&] {
+                if (ref) {
+                  EXPECT_GE(group.alpha, 0);
+                }
+                return !hidden.running();
+              }),
+              1);
+    Step();
+    EXPECT_EQ(ref.get(), nullptr);
+  }
+}
+
+}  // namespace
