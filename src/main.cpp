@@ -26,7 +26,7 @@ int main(int argc, char** argv) {
   return app.Run([](engine::World&) {
     // A level started from the command line shows its title as after a level change.
     const SceneId scene = SceneHelper::instance()->GetCurrentSceneId();
-    if (engine::EnumName(scene).find("Level") != std::string::npos) {
+    if (IsLevel(scene)) {
       if (LevelUI* title = LevelUI::instance()) title->ShowLevelName();
     }
   });

@@ -37,7 +37,7 @@ void GameManager::OnCreate() {
     instance_ = this;
     world().DontDestroyOnLoad(entity());
   }
-  if (EnumName(SceneHelper::instance()->GetCurrentSceneId()).find("Screen") == std::string::npos) {
+  if (IsLevel(SceneHelper::instance()->GetCurrentSceneId())) {
     gameState = GameState::InGame;
   }
   Ads::Get().Initialize();
@@ -56,7 +56,7 @@ bool GameManager::RestartSameScene() {
 }
 
 void GameManager::ShowJoysticks() {
-  if (EnumName(SceneHelper::instance()->GetCurrentSceneId()).find("Level") == std::string::npos) return;
+  if (!IsLevel(SceneHelper::instance()->GetCurrentSceneId())) return;
   if (platformId != PlatformId::Android) return;
   JoysticksUIController* joysticks = JoysticksUIController::instance();
   if (!joysticks || joysticks->ControlsAreShowing()) return;

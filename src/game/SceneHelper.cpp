@@ -93,7 +93,7 @@ Sequence SceneHelper::_LoadScene(SceneId sceneId) {
   co_await Wait(0.4);
   co_await UntilLoaded(world().LoadSceneAsync(EnumName(sceneId)));
   ReportOnNewLevelLoaded();
-  if (EnumName(GetCurrentSceneId()).find("Level") != std::string::npos) {
+  if (IsLevel(GetCurrentSceneId())) {
     if (LevelUI* title = LevelUI::instance()) title->ShowLevelName();
   }
   co_await OnLoadingScreen([](LoadingScreen& s) { return s.HideScreen(); });

@@ -5,23 +5,15 @@
 namespace {
 
 constexpr std::pair<SceneId, std::string_view> kSceneNames[] = {
-    {SceneId::MainScreen, "MainScreen"}, {SceneId::Level1, "Level1"},   {SceneId::Level2, "Level2"},
-    {SceneId::Level3, "Level3"},         {SceneId::Level4, "Level4"},   {SceneId::Level5, "Level5"},
-    {SceneId::Level6, "Level6"},         {SceneId::Level7, "Level7"},   {SceneId::Level8, "Level8"},
-    {SceneId::Level9, "Level9"},         {SceneId::Level10, "Level10"}, {SceneId::Level11, "Level11"},
-    {SceneId::Level12, "Level12"},       {SceneId::Level13, "Level13"}, {SceneId::Level14, "Level14"},
-    {SceneId::Level15, "Level15"},       {SceneId::Level16, "Level16"}, {SceneId::Level17, "Level17"},
-    {SceneId::Level18, "Level18"},       {SceneId::Level19, "Level19"}, {SceneId::Level20, "Level20"},
-    {SceneId::Level21, "Level21"},       {SceneId::Level22, "Level22"}, {SceneId::Level23, "Level23"},
-    {SceneId::Level24, "Level24"},       {SceneId::Level25, "Level25"}, {SceneId::Level26, "Level26"},
-    {SceneId::Level28, "Level28"},       {SceneId::Level29, "Level29"}, {SceneId::Level30, "Level30"},
+#define RIFFRUN_SCENE_NAME(name, value, level) {SceneId::name, #name},
+    RIFFRUN_SCENES(RIFFRUN_SCENE_NAME)
+#undef RIFFRUN_SCENE_NAME
 };
 
 constexpr std::pair<FinalBossId, std::string_view> kBossNames[] = {
-    {FinalBossId::None, "None"},
-    {FinalBossId::AlienBoss, "AlienBoss"},
-    {FinalBossId::HeadBoss, "HeadBoss"},
-    {FinalBossId::Dracula, "Dracula"},
+#define RIFFRUN_BOSS_NAME(name, value) {FinalBossId::name, #name},
+    RIFFRUN_FINAL_BOSSES(RIFFRUN_BOSS_NAME)
+#undef RIFFRUN_BOSS_NAME
 };
 
 template <class Enum, std::size_t N>
@@ -41,6 +33,17 @@ std::optional<Enum> Lookup(const std::pair<Enum, std::string_view> (&table)[N], 
 }
 
 }  // namespace
+
+bool IsLevel(SceneId id) {
+  switch (id) {
+#define RIFFRUN_SCENE_IS_LEVEL(name, value, level) \
+  case SceneId::name:                              \
+    return level;
+    RIFFRUN_SCENES(RIFFRUN_SCENE_IS_LEVEL)
+#undef RIFFRUN_SCENE_IS_LEVEL
+  }
+  return false;
+}
 
 std::optional<std::string_view> NameOf(SceneId id) { return Lookup(kSceneNames, id); }
 std::optional<std::string_view> NameOf(FinalBossId id) { return Lookup(kBossNames, id); }

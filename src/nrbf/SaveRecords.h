@@ -10,47 +10,60 @@
 
 #include "nrbf/IntList.h"
 
-/// Scene names with fixed values; the scene loaded for a value is the scene
-/// named like its enumerator. 27 has no enumerator, but a file may still hold it.
+// Every scene with the value the save files store for it and whether it is a level (a scene the
+// Guy plays in). The one list the enumeration, its names and the scene lookups are made from: a new
+// scene is one line here and one in assets/build.json. 27 has no scene, but a file may still hold it.
+#define RIFFRUN_SCENES(X) \
+  X(MainScreen, 0, false) \
+  X(Level1, 1, true) \
+  X(Level2, 2, true) \
+  X(Level3, 3, true) \
+  X(Level4, 4, true) \
+  X(Level5, 5, true) \
+  X(Level6, 6, true) \
+  X(Level7, 7, true) \
+  X(Level8, 8, true) \
+  X(Level9, 9, true) \
+  X(Level10, 10, true) \
+  X(Level11, 11, true) \
+  X(Level12, 12, true) \
+  X(Level13, 13, true) \
+  X(Level14, 14, true) \
+  X(Level15, 15, true) \
+  X(Level16, 16, true) \
+  X(Level17, 17, true) \
+  X(Level18, 18, true) \
+  X(Level19, 19, true) \
+  X(Level20, 20, true) \
+  X(Level21, 21, true) \
+  X(Level22, 22, true) \
+  X(Level23, 23, true) \
+  X(Level24, 24, true) \
+  X(Level25, 25, true) \
+  X(Level26, 26, true) \
+  X(Level28, 28, true) \
+  X(Level29, 29, true) \
+  X(Level30, 30, true)
+
+#define RIFFRUN_FINAL_BOSSES(X) X(None, 0) X(AlienBoss, 1) X(HeadBoss, 2) X(Dracula, 3)
+
+/// Scene names with fixed values; the scene loaded for a value is the scene named like its
+/// enumerator.
 enum class SceneId : std::int32_t {
-  MainScreen = 0,
-  Level1 = 1,
-  Level2,
-  Level3,
-  Level4,
-  Level5,
-  Level6,
-  Level7,
-  Level8,
-  Level9,
-  Level10,
-  Level11,
-  Level12,
-  Level13,
-  Level14,
-  Level15,
-  Level16,
-  Level17,
-  Level18,
-  Level19,
-  Level20,
-  Level21,
-  Level22,
-  Level23,
-  Level24,
-  Level25,
-  Level26,
-  Level28 = 28,
-  Level29 = 29,
-  Level30 = 30,
+#define RIFFRUN_SCENE_ENUMERATOR(name, value, level) name = value,
+  RIFFRUN_SCENES(RIFFRUN_SCENE_ENUMERATOR)
+#undef RIFFRUN_SCENE_ENUMERATOR
 };
 
 enum class FinalBossId : std::int32_t {
-  None = 0,
-  AlienBoss = 1,
-  HeadBoss = 2,
-  Dracula = 3,
+#define RIFFRUN_BOSS_ENUMERATOR(name, value) name = value,
+  RIFFRUN_FINAL_BOSSES(RIFFRUN_BOSS_ENUMERATOR)
+#undef RIFFRUN_BOSS_ENUMERATOR
 };
+
+/// Whether the scene is one the Guy plays in (a campaign or special level), not a menu; false for
+/// a value with no scene.
+bool IsLevel(SceneId id);
 
 /// The enumerator name of a value, or nothing for a value without one.
 std::optional<std::string_view> NameOf(SceneId id);
