@@ -12,7 +12,12 @@ namespace service {
 /// template at `templatePath`. The entity is marked persistent across scenes.
 template <class T>
 T* FindOrCreate(const char* templatePath) {
-  engine::World& world = engine::World::Current();
+  engine::World* current = engine::World::Current();
+  if (!current) {
+    engine::Log::Error(std::string(T::StaticTypeName()) + " asked for with no world");
+    return nullptr;
+  }
+  engine::World& world = *current;
   T* found = world.FindObjectOfType<T>();
   if (!found) {
     if (engine::Entity* e = world.Instantiate(templatePath)) found = e->GetComponent<T>();

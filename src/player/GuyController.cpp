@@ -42,11 +42,11 @@ const Vec3 kLevel1Entry{-13.97f, 0, 0};
 Ref<GuyController> GuyController::instace_;
 
 GuyController* GuyController::instance() {
-  if (!instace_ || instace_->isDestroying()) {
-    instace_ = World::Current().FindObjectOfType<GuyController>();
-  }
+  World* world = World::Current();
+  if (!world) return nullptr;
+  if (!instace_ || instace_->isDestroying()) instace_ = world->FindObjectOfType<GuyController>();
   GuyController* guy = instace_.get();
-  if (guy) World::Current().DontDestroyOnLoad(guy->entity());
+  if (guy) world->DontDestroyOnLoad(guy->entity());
   return guy;
 }
 

@@ -50,7 +50,7 @@ void AspectUtility::SetCamera() {
   const float b = static_cast<float>(static_cast<int>(wantedAspectRatio * 100)) / 100;
   if (a == b) {
     camera->rect = {0, 0, 1, 1};
-    if (Camera* background = backgroundCam.get()) World::Current().Destroy(background->entity());
+    if (Camera* background = backgroundCam.get()) camera->world().Destroy(background->entity());
     return;
   }
   if (current > wantedAspectRatio) {
@@ -61,7 +61,7 @@ void AspectUtility::SetCamera() {
     camera->rect = {0, inset * 0.5f, 1, 1 - inset};
   }
   if (!backgroundCam || backgroundCam->isDestroying()) {
-    Entity& e = World::Current().CreateEntity("BackgroundCam");
+    Entity& e = camera->world().CreateEntity("BackgroundCam");
     Camera& background = e.AddComponent<Camera>();
     background.depth = -2147483648.0f;
     background.clearFlags = Camera::ClearFlags::SolidColor;

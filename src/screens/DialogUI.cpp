@@ -35,8 +35,12 @@ void SetText(const Ref<Text>& t, const std::string& value) {
 }  // namespace
 
 DialogUI* DialogUI::Builder() {
-  World& world = World::Current();
-  Entity* e = world.Instantiate("UI/Dialogs/DialogUI");
+  World* world = World::Current();
+  if (!world) {
+    Log::Error("a dialog asked for with no world");
+    return nullptr;
+  }
+  Entity* e = world->Instantiate("UI/Dialogs/DialogUI");
   if (!e) return nullptr;
   e->transform().SetLocalScale({1, 1, 1});
   if (RectTransform* rect = e->GetComponent<RectTransform>()) {
@@ -47,7 +51,7 @@ DialogUI* DialogUI::Builder() {
   DialogUI* dialog = e->GetComponent<DialogUI>();
   if (!dialog) {
     Log::Error("template \"UI/Dialogs/DialogUI\" has no DialogUI");
-    world.Destroy(*e);
+    world->Destroy(*e);
     return nullptr;
   }
   dialog->InitializeComponent();

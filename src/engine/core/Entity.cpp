@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/core/Assert.h"
 #include "engine/core/Component.h"
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
 
 namespace engine {
@@ -43,13 +45,24 @@ void Entity::RefreshActive(bool parentActive) {
 }
 
 void Entity::ReplaceParentSilently(Entity* parent) {
+  RIFFRUN_ASSERT(parent != this);
   if (parent_) std::erase(parent_->children_, this);
   parent_ = parent;
   if (parent_) parent_->children_.push_back(this);
 }
 
 void Entity::SetParent(Entity* parent, bool keepWorld) {
-  if (parent == parent_ || parent == this) return;
+  if (parent == parent_) return;
+  if (parent && &parent->world_ != &world_) {
+    Log::Error("cannot parent " + Path() + " under " + parent->Path() + ": it belongs to another world");
+    return;
+  }
+  for (const Entity* e = parent; e; e = e->parent_) {
+    if (e == this) {
+      Log::Error("cannot parent " + Path() + " under " + parent->Path() + ": that would make a cycle");
+      return;
+    }
+  }
   const Vec3 worldPos = transform_.position();
   const Vec3 worldEuler = transform_.eulerAngles();
   ReplaceParentSilently(parent);

@@ -39,7 +39,8 @@ class Entity final : public Object {
   Entity& root();
   const std::vector<Entity*>& children() const { return children_; }
   /// Re-parents; with `keepWorld` the world position stays where it was. A persistent root that
-  /// becomes a child joins its new parent's scene.
+  /// becomes a child joins its new parent's scene. Parenting under itself or one of its own
+  /// descendants, or under an entity of another world, is refused with a log line.
   void SetParent(Entity* parent, bool keepWorld = true);
   /// Slash-separated path from the root ("Boss/Pivot").
   std::string Path() const;

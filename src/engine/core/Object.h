@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Assert.h"
+
 namespace engine {
 
 class Object {
@@ -51,7 +53,11 @@ class Ref {
     if (generation_ == 0) {
       return nullptr;
     }
-    return static_cast<T*>(ObjectRegistry::Get(slot_, generation_));
+    Object* object = ObjectRegistry::Get(slot_, generation_);
+    // A handle is made from a T and its generation changes when the slot is reused, so the
+    // object is a T whenever it is found.
+    RIFFRUN_ASSERT(!object || dynamic_cast<T*>(object));
+    return static_cast<T*>(object);
   }
   T* operator->() const { return get(); }
   T& operator*() const { return *get(); }

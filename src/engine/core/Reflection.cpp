@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "engine/core/Log.h"
+
 namespace engine {
 namespace {
 std::vector<const TypeInfo*>& Types() {
@@ -16,8 +18,12 @@ std::unordered_map<std::string_view, const TypeInfo*>& ByName() {
 }  // namespace
 
 void TypeRegistry::Register(const TypeInfo* info) {
+  if (!ByName().emplace(info->name, info).second) {
+    // Scene files name the type: a second class under the same name could never be loaded.
+    Log::Error("component type " + info->name + " is registered twice; the first registration is kept");
+    return;
+  }
   Types().push_back(info);
-  ByName().emplace(info->name, info);  // the first registration of a name wins
 }
 
 const TypeInfo* TypeRegistry::Find(std::string_view name) {

@@ -22,8 +22,7 @@ World::~World() {
   current = previous_;
 }
 
-World& World::Current() { return *current; }
-bool World::HasCurrent() { return current != nullptr; }
+World* World::Current() { return current; }
 
 // ---- Entities ----------------------------------------------------------------------------------
 

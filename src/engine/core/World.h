@@ -55,8 +55,8 @@ class World {
   World(const World&) = delete;
   World& operator=(const World&) = delete;
 
-  static World& Current();
-  static bool HasCurrent();
+  /// The current world, or nullptr when there is none (before the first or after the last).
+  static World* Current();
 
   // ---- Entities ----
   Entity& CreateEntity(std::string name = "Entity", Entity* parent = nullptr);

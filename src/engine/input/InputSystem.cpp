@@ -34,7 +34,8 @@ InputSystem::~InputSystem() {
 }
 
 InputSystem* InputSystem::Current() {
-  return World::HasCurrent() ? World::Current().GetSystem<InputSystem>() : nullptr;
+  World* world = World::Current();
+  return world ? world->GetSystem<InputSystem>() : nullptr;
 }
 
 bool InputSystem::LoadPlayerBindings(const std::string& dataDir) {

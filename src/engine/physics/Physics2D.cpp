@@ -6,7 +6,8 @@ namespace engine {
 namespace {
 
 PhysicsSystem* Current() {
-  return World::HasCurrent() ? World::Current().GetSystem<PhysicsSystem>() : nullptr;
+  World* world = World::Current();
+  return world ? world->GetSystem<PhysicsSystem>() : nullptr;
 }
 
 std::vector<Entity*> Entities(const std::vector<Collider2D*>& colliders) {
@@ -79,8 +80,7 @@ void Physics2D::IgnoreCollision(Collider2D& a, Collider2D& b, bool ignore) {
 }
 
 void Physics2D::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
-  if (World::HasCurrent())
-    PhysicsSystem::Of(World::Current()).IgnoreLayerCollision(layerA, layerB, ignore);
+  if (PhysicsSystem* s = Current()) s->IgnoreLayerCollision(layerA, layerB, ignore);
 }
 
 Vec2 Physics2D::gravity() {
@@ -89,7 +89,7 @@ Vec2 Physics2D::gravity() {
 }
 
 void Physics2D::SetGravity(Vec2 gravity) {
-  if (World::HasCurrent()) PhysicsSystem::Of(World::Current()).SetGravity(gravity);
+  if (PhysicsSystem* s = Current()) s->SetGravity(gravity);
 }
 
 }  // namespace engine

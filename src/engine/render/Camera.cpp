@@ -17,8 +17,9 @@ LiveList<Camera>& Camera::All() {
 }
 
 Camera* Camera::main() {
-  if (!World::HasCurrent()) return nullptr;
-  for (Entity* e : World::Current().FindAllWithTag("MainCamera")) {
+  World* world = World::Current();
+  if (!world) return nullptr;
+  for (Entity* e : world->FindAllWithTag("MainCamera")) {
     if (Camera* c = e->GetComponent<Camera>(); c && c->enabled()) return c;
   }
   return nullptr;
