@@ -1,6 +1,8 @@
 #include "engine/physics/Physics2D.h"
 
+#include "engine/core/World.h"
 #include "engine/physics/Collider2D.h"
+#include "engine/physics/PhysicsSystem.h"
 
 namespace engine {
 namespace {

@@ -7,9 +7,13 @@
 #include <optional>
 #include <vector>
 
-#include "engine/physics/PhysicsSystem.h"
+#include "engine/core/Reflection.h"
+#include "engine/physics/RaycastHit2D.h"
 
 namespace engine {
+
+class Collider2D;
+class Entity;
 
 class Physics2D {
  public:

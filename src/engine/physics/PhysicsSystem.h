@@ -9,21 +9,13 @@
 
 #include "engine/core/World.h"
 #include "engine/physics/CollisionMatrix.h"
+#include "engine/physics/RaycastHit2D.h"
 
 namespace engine {
 
 class Collider2D;
 class Joint2D;
 class Rigidbody2D;
-
-struct RaycastHit2D {
-  Entity* entity = nullptr;
-  Collider2D* collider = nullptr;
-  Vec2 point{0, 0};
-  Vec2 normal{0, 0};
-  float distance = 0;
-  float fraction = 0;  ///< distance over the ray's length
-};
 
 /// A world pose in 2D with the scale and mirroring of an entity: local p maps to
 /// position + R(angle) * (±scale.x p.x, scale.y p.y), minus for a mirrored entity.
