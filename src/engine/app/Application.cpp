@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <string>
 #include <cstdio>
 #include <thread>
 
@@ -160,6 +161,7 @@ int Application::RunLoop() {
   const std::vector<Screenshot>& shots = o.screenshots;
   auto previous = std::chrono::steady_clock::now();
   int status = 0;
+  std::string scene = world.activeScene();
   for (std::uint64_t frame = 0; !quitRequested && (!o.frames || frame < *o.frames); ++frame) {
     if (!o.headless) {
       SDL_Event event;
@@ -175,6 +177,11 @@ int Application::RunLoop() {
       previous = now;
     }
     world.Frame(dt);
+    if (world.activeScene() != scene) {
+      // Replays measure a level by the frame its successor arrives in.
+      scene = world.activeScene();
+      Log::Info("scene " + scene + " at frame " + std::to_string(frame));
+    }
     if (!o.headless && Input::GetButtonDown("Fullscreen")) display.SetFullscreen(!display.fullscreen());
 
     const bool shotDue = std::any_of(shots.begin(), shots.end(), [&](const Screenshot& s) { return s.frame == frame; });

@@ -1,0 +1,62 @@
+// Every level played headless from its spawn to its next-level portal on a fresh data folder: the
+// run arrives in the next scene with the Guy alive and the portal's save written. Each world keeps
+// a table of its own below, one row per level.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <regex>
+#include <string>
+
+#include "support/GameRun.h"
+
+namespace {
+
+struct Replay {
+  const char* scene;
+  const char* script;  ///< under tests/scripts
+  int frames;          ///< the run's length: the arrival and a moment in the next level
+  const char* next;    ///< the scene the next-level portal leads to
+};
+void PrintTo(const Replay& r, std::ostream* os) { *os << r.scene; }
+
+class LevelReplay : public GameRunTest, public ::testing::WithParamInterface<Replay> {
+ protected:
+  /// The frame `scene` became active in, from the log; -1 when it never did.
+  static int ArrivalFrame(const std::string& log, const std::string& scene) {
+    std::smatch m;
+    const std::regex line("scene " + scene + " at frame ([0-9]+)\n");
+    return std::regex_search(log, m, line) ? std::stoi(m[1]) : -1;
+  }
+};
+
+TEST_P(LevelReplay, ReachesTheNextLevelAliveWithThePortalsSave) {
+  const Replay& r = GetParam();
+  const GameRun run = Play("replay", r.scene, r.frames, Script(r.script));
+  ASSERT_TRUE(run.dump.is_object()) << "the run left no dump";
+
+  const int arrival = ArrivalFrame(run.log, r.next);
+  ASSERT_GE(arrival, 0) << r.scene << " never led to " << r.next << "\n" << run.log;
+  std::printf("%s: %s arrives at frame %d (%.1f s)\n", r.scene, r.next, arrival, arrival / 60.0);
+  EXPECT_EQ(run.dump["scene"], r.next);
+  EXPECT_EQ(run.log.find("error: "), std::string::npos) << run.log;
+
+  const nlohmann::json* manager = Entity(run.dump, "GameManager");
+  ASSERT_NE(manager, nullptr);
+  EXPECT_EQ((*Component(*manager, "GameManager"))["deaths"], 0) << "a replay that dies on the way";
+  const nlohmann::json* guy = Entity(run.dump, "Guy");
+  ASSERT_NE(guy, nullptr) << "the Guy came along";
+  EXPECT_FALSE((*Component(*guy, "GuyController"))["playerIsDead"].get<bool>());
+
+  const nlohmann::json save = SaveShow(run.data / "slot0" / "game.data");
+  ASSERT_TRUE(save.is_object()) << "the portal saved";
+  EXPECT_EQ(save["currentScene"], r.next);
+  EXPECT_TRUE(save["playerLastPosition"].is_null()) << "a portal's save holds no position";
+}
+
+std::string SceneName(const ::testing::TestParamInfo<Replay>& p) { return p.param.scene; }
+
+// World 1: the meadow and the caves.
+INSTANTIATE_TEST_SUITE_P(World1, LevelReplay,
+                         ::testing::Values(Replay{"Level1", "level1_run.txt", 840, "Level2"}), SceneName);
+
+}  // namespace
