@@ -12,12 +12,23 @@ Ref<LoadingScreen> LoadingScreen::instance_;
 
 LoadingScreen* LoadingScreen::instance() { return service::Registered(instance_, "UI/Screens/LoadingScreen"); }
 
+namespace {
+void SetActive(const Ref<Entity>& e, bool active) {
+  if (Entity* target = e.get()) target->SetActive(active);
+}
+}  // namespace
+
+// The words come only once the backdrop is opaque, and go before it clears: they are never read
+// over the menu or the level beneath.
 Sequence LoadingScreen::ShowScreen(bool showLastMessage) {
-  if (Entity* message = tobeContinued.get()) message->SetActive(showLastMessage);
+  SetActive(tobeContinued, showLastMessage);
+  SetActive(words, false);
   co_await RunFadeIn(canvasFade.get());
+  SetActive(words, true);
 }
 
 Sequence LoadingScreen::HideScreen() {
+  SetActive(words, false);
   co_await RunFadeOut(canvasFade.get());
   world().Destroy(entity());
 }
@@ -25,4 +36,5 @@ Sequence LoadingScreen::HideScreen() {
 void LoadingScreen::Fields(FieldVisitor& v) {
   v("tobeContinued", tobeContinued);
   v("canvasFade", canvasFade);
+  v("words", words);
 }

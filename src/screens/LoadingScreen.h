@@ -4,12 +4,15 @@
 class CanvasFade;
 
 /// Covers the view while a level change leaves the old scene and loads the new one; can show a
-/// closing message when the player goes past the last level.
+/// closing message when the player goes past the last level. Its words show only while its
+/// backdrop covers the whole view.
 class LoadingScreen : public engine::Component {
   RIFFRUN_COMPONENT(LoadingScreen)
  public:
   engine::Ref<engine::Entity> tobeContinued;
   engine::Ref<CanvasFade> canvasFade;
+  /// Everything but the backdrop.
+  engine::Ref<engine::Entity> words;
 
   static LoadingScreen* instance();
 

@@ -13,6 +13,7 @@
 #include "presentation/AudioManager.h"
 #include "screens/CanvasFade.h"
 #include "screens/LoadingScreen.h"
+#include "screens/Overlay.h"
 
 using namespace engine;
 
@@ -194,16 +195,22 @@ TEST_F(Screens, TheLoadingScreenShowsItsClosingMessageOnlyWhenAsked) {
     const SequenceHandle shown = screen->StartSequence(screen->ShowScreen(last));
     EXPECT_EQ(screen->tobeContinued->activeSelf(), last);
     CanvasGroup& group = *screen->canvasFade->canvasGroup;
+    Entity& words = *screen->words;
     EXPECT_GT(StepUntil([&] {
                 EXPECT_LE(group.alpha, 1);
+                if (words.activeSelf()) {
+                  EXPECT_EQ(group.alpha, 1) << "the words wait for an opaque backdrop";
+                }
                 return !shown.running();
               }),
               1);
     EXPECT_EQ(group.alpha, 1);
+    EXPECT_TRUE(words.activeSelf());
     EXPECT_EQ(screen->tobeContinued->activeSelf(), last);
 
     const Ref<LoadingScreen> ref(screen);
     const SequenceHandle hidden = screen->StartSequence(screen->HideScreen());
+    EXPECT_FALSE(words.activeSelf()) << "the words go before the backdrop clears";
     EXPECT_GT(StepUntil([&] {
                 if (ref) {
                   EXPECT_GE(group.alpha, 0);
@@ -213,6 +220,44 @@ TEST_F(Screens, TheLoadingScreenShowsItsClosingMessageOnlyWhenAsked) {
               1);
     Step();
     EXPECT_EQ(ref.get(), nullptr);
+  }
+}
+
+// Two overlays, each a canvas with a group: the higher switches the lower's canvas off while its
+// group is above zero, never the other way round.
+TEST_F(Screens, AnOverlayIsHiddenWhileAHigherOneIsUp) {
+  struct Case {
+    OverlayRank shown, other;
+    float otherAlpha;
+    bool stays;
+  };
+  const Case cases[] = {
+      {OverlayRank::GameOver, OverlayRank::Loading, 0.05f, false},
+      {OverlayRank::GameOver, OverlayRank::Loading, 0, true},
+      {OverlayRank::LevelTitle, OverlayRank::GameOver, 1, false},
+      {OverlayRank::LevelTitle, OverlayRank::Dialog, 0.5f, false},
+      {OverlayRank::Dialog, OverlayRank::GameOver, 1, true},
+      {OverlayRank::Loading, OverlayRank::LevelTitle, 1, true},
+      {OverlayRank::GameOver, OverlayRank::GameOver, 1, true},
+  };
+  const auto make = [&](OverlayRank rank, float alpha) -> Entity& {
+    Entity& e = world.CreateEntity("Overlay");
+    e.AddComponent<Canvas>();
+    e.AddComponent<CanvasGroup>().alpha = alpha;
+    e.AddComponent<Overlay>().rank = rank;
+    return e;
+  };
+  for (const Case& c : cases) {
+    Entity& shown = make(c.shown, 1);
+    Entity& other = make(c.other, c.otherAlpha);
+    Step();
+    const std::string what = EnumName(c.shown) + " with " + EnumName(c.other);
+    EXPECT_EQ(shown.GetComponent<Canvas>()->enabled(), c.stays) << what;
+    world.Destroy(other);
+    Step(2);
+    EXPECT_TRUE(shown.GetComponent<Canvas>()->enabled()) << what << ": back once the other has gone";
+    world.Destroy(shown);
+    Step();
   }
 }
 

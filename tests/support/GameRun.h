@@ -44,9 +44,10 @@ class GameRunTest : public ::testing::Test {
   }
 
   /// Plays `scene` for `frames` frames on the input script `script`, with the data folder
-  /// "data-<dataTag>" (runs that share a tag share their saves; `tag` by default).
+  /// "data-<dataTag>" (runs that share a tag share their saves; `tag` by default) and any further
+  /// command-line options in `extraArgs`.
   GameRun Play(const std::string& tag, const std::string& scene, int frames, const std::filesystem::path& script,
-               std::string dataTag = {}) {
+               std::string dataTag = {}, const std::string& extraArgs = {}) {
     if (dataTag.empty()) dataTag = tag;
     GameRun run;
     run.data = scratch / ("data-" + dataTag);
@@ -54,7 +55,7 @@ class GameRunTest : public ::testing::Test {
     const std::string command = std::string("'") + RIFFRUN_BINARY + "' --headless --scene " + scene +
                                 " --frames " + std::to_string(frames) + " --input '" + script.string() +
                                 "' --dump '" + dump.string() + "' --data-dir '" + run.data.string() +
-                                "' --log '" + log.string() + "' >/dev/null 2>&1";
+                                "' --log '" + log.string() + "' " + extraArgs + " >/dev/null 2>&1";
     EXPECT_EQ(std::system(command.c_str()), 0) << command;
     run.dumpText = ReadWholeFile(dump);
     run.log = ReadWholeFile(log);

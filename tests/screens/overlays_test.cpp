@@ -1,0 +1,87 @@
+// Screenshots through a restart and through the menu's fade into a level: one overlay at a time,
+// and the loading screen's words only ever over its own opaque backdrop.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/GameRun.h"
+#include "support/Screenshot.h"
+
+namespace {
+
+constexpr Rgb kBackdrop{0x14, 0x0e, 0x1c};
+
+// Boxes in fractions of the view (the layouts are made for 1280x720).
+/// Light cream letters on a dark ground in the box of "Loading..." (not the cream of a parchment panel).
+bool LoadingWords(const Screenshot& s) {
+  const auto cream = [](Rgb c) { return c.r >= 200 && c.g >= 185 && c.b >= 150 && c.r - c.b >= 25; };
+  const auto dark = [](Rgb c) { return c.r + c.g + c.b < 180; };
+  return s.Count(0.27f, 0.36f, 0.73f, 0.47f, cream) >= 20 &&
+         s.Count(0.27f, 0.36f, 0.73f, 0.47f, dark) * 2 >= s.Area(0.27f, 0.36f, 0.73f, 0.47f);
+}
+bool GameOverWords(const Screenshot& s) {
+  const auto red = [](Rgb c) { return c.r >= 80 && c.r >= 2 * c.g + 20 && c.r >= 2 * c.b + 20; };
+  return s.Count(0.23f, 0.37f, 0.77f, 0.49f, red) >= 20;
+}
+/// The top-left corner, where no overlay has words, is all backdrop.
+bool Covered(const Screenshot& s) {
+  return s.Count(0, 0, 0.125f, 0.1f, [](Rgb c) { return c == kBackdrop; }) == s.Area(0, 0, 0.125f, 0.1f);
+}
+
+class Overlays : public GameRunTest {
+ protected:
+  /// Plays `scene` on `script` at 640x360 with a screenshot of every frame in [first, last].
+  std::vector<Screenshot> Shots(const std::string& scene, const std::string& script, int first, int last) {
+    std::string args = "--size 640x360";
+    for (int f = first; f <= last; ++f) args += " --screenshot " + std::to_string(f) + ":'" + File(f) + "'";
+    Play("shots", scene, last + 1, Script(script), {}, args);
+    std::vector<Screenshot> shots;
+    for (int f = first; f <= last; ++f) {
+      shots.emplace_back(File(f));
+      EXPECT_TRUE(shots.back().loaded()) << shots.back().error;
+    }
+    return shots;
+  }
+  std::string File(int frame) const { return (scratch / ("f" + std::to_string(frame) + ".png")).string(); }
+
+  /// The loading screen speaks only over its opaque backdrop; true when it spoke at all.
+  static bool LoadingCoversWhatIsUnder(const std::vector<Screenshot>& shots, int first) {
+    bool spoke = false;
+    for (std::size_t i = 0; i < shots.size(); ++i) {
+      if (!shots[i].loaded() || !LoadingWords(shots[i])) continue;
+      spoke = true;
+      EXPECT_TRUE(Covered(shots[i])) << "frame " << first + static_cast<int>(i) << ": \"Loading...\" over the view";
+    }
+    return spoke;
+  }
+};
+
+TEST_F(Overlays, ARestartGoesFromGameOverToLoadingToTheLevelOneAtATime) {
+  // The Guy dies in Level2; the script presses Restart at frame 300.
+  constexpr int kFirst = 296, kLast = 470;
+  const std::vector<Screenshot> shots = Shots("Level2", "level2_death.txt", kFirst, kLast);
+  ASSERT_EQ(shots.size(), static_cast<std::size_t>(kLast - kFirst + 1));
+  ASSERT_TRUE(shots.front().loaded());
+  EXPECT_TRUE(GameOverWords(shots.front())) << "the game over is up before the restart";
+  EXPECT_TRUE(LoadingCoversWhatIsUnder(shots, kFirst)) << "the restart went through the loading screen";
+  bool loadingSeen = false;
+  for (std::size_t i = 0; i < shots.size(); ++i) {
+    if (!shots[i].loaded()) continue;
+    const int frame = kFirst + static_cast<int>(i);
+    const bool gameOver = GameOverWords(shots[i]);
+    loadingSeen = loadingSeen || LoadingWords(shots[i]) || Covered(shots[i]);
+    EXPECT_FALSE(gameOver && loadingSeen) << "frame " << frame << ": the game over after the loading screen came";
+  }
+  ASSERT_TRUE(shots.back().loaded());
+  EXPECT_FALSE(Covered(shots.back()) || LoadingWords(shots.back()) || GameOverWords(shots.back()))
+      << "the level is in view again";
+}
+
+TEST_F(Overlays, TheLoadingScreenCoversTheMenuBeforeItSpeaks) {
+  // A new game: the character is picked at frame 110; the selector waits a second and fades out.
+  const std::vector<Screenshot> shots = Shots("MainScreen", "menu_new_game.txt", 160, 260);
+  EXPECT_TRUE(LoadingCoversWhatIsUnder(shots, 160)) << "the menu went through the loading screen";
+}
+
+}  // namespace
