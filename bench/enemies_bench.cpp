@@ -43,7 +43,7 @@ void BuildLevel(World& world) {
   floor.transform().SetLocalPosition({0, -0.5f, 0});
   floor.AddComponent<BoxCollider2D>().size = {500, 1};
   Entity* guy = world.Instantiate("Player/Guy", {0, 0, 0});
-  guy->GetComponent<Rigidbody2D>()->simulated = false;  // a bystander: his death would put everyone to sleep
+  guy->GetComponent<Rigidbody2D>()->SetSimulated(false);  // a bystander: his death would put everyone to sleep
 
   auto wake = [](Entity* e) { e->GetComponent<EnemyBehaviour>()->AwakeEnemy(); };
   for (int i = 0; i < kSkeletons; ++i) {

@@ -78,7 +78,7 @@ void SandboxFrame(benchmark::State& state) {
     const auto bodies = world.FindObjectsOfType<Rigidbody2D>();
     state.counters["bodies"] = static_cast<double>(bodies.size());
     state.counters["awake"] = static_cast<double>(std::count_if(bodies.begin(), bodies.end(), [](const Rigidbody2D* b) {
-      return b->bodyType == RigidbodyType2D::Dynamic && b->IsAwake();
+      return b->bodyType() == RigidbodyType2D::Dynamic && b->IsAwake();
     }));
   }
   std::error_code ec;

@@ -192,13 +192,13 @@ void GuyController::HandleWallMovement() {
   if (!playerIsJumpingFromWall) {
     if (playerIsOnWall && !playerIsSliding && !playerIsOnGround) {
       playerIsSliding = true;
-      body->bodyType = RigidbodyType2D::Kinematic;
+      body->SetBodyType(RigidbodyType2D::Kinematic);
       playerCanMove = false;
       Play(AnimationId::WallSliding);
     }
     if (playerIsSliding) {
       if (!playerIsOnWall || playerIsOnGround) {
-        body->bodyType = RigidbodyType2D::Dynamic;
+        body->SetBodyType(RigidbodyType2D::Dynamic);
         playerCanMove = true;
         playerIsSliding = false;
       } else {
@@ -207,7 +207,7 @@ void GuyController::HandleWallMovement() {
     }
   }
   if (jumpButtonPressed && !playerIsJumpingFromWall && playerIsOnWall) {
-    body->bodyType = RigidbodyType2D::Dynamic;
+    body->SetBodyType(RigidbodyType2D::Dynamic);
     playerCanMove = true;
     playerIsSliding = false;
     StartSequence(JumpFromWall());

@@ -32,7 +32,7 @@ class Flow : public GameTest {
     EXPECT_TRUE(world.LoadScene(scene));
     GuyController* guy = GuyController::instance();
     EXPECT_NE(guy, nullptr) << scene;
-    guy->GetComponent<Rigidbody2D>()->simulated = false;
+    guy->GetComponent<Rigidbody2D>()->SetSimulated(false);
     return *guy;
   }
   static Vec2 At(const Component& c) { return Vec2(c.transform().position()); }
@@ -97,7 +97,7 @@ TEST_F(RemainsAcrossScenes, AReloadOfTheSameLevelKeepsTheSplatsFrozenButNotThePa
   std::vector<Ref<Entity>> parts(body.bodyParts.begin(), body.bodyParts.end());
   // A splat still in the air keeps its body and collider until the change.
   Entity& drop = world.CreateEntity("Drop", remains.get());
-  drop.AddComponent<Rigidbody2D>().gravityScale = 0;
+  drop.AddComponent<Rigidbody2D>().SetGravityScale(0);
   drop.AddComponent<CircleCollider2D>();
 
   Change(SceneId::Level2);

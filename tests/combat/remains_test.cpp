@@ -25,7 +25,7 @@ class Remains : public CombatTest {
     for (int i = 0; i < parts; ++i) {
       Entity& part = world.CreateEntity("Part" + std::to_string(i));
       part.transform().SetPosition({static_cast<float>(3 * i), 20, 0});
-      part.AddComponent<Rigidbody2D>().gravityScale = 0;
+      part.AddComponent<Rigidbody2D>().SetGravityScale(0);
       body.bodyParts.emplace_back(part);
     }
     e.SetActive(true);

@@ -127,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(Order, Probe,
 TEST_F(Splats, NothingUnderItAfterTheTouchAndItGoes) {
   Entity& ledge = Solid("Ledge", "Ground", "Ground", {-5, -1}, {5, 0});
   BloodSplat& splat = Splat({20, 5});
-  splat.GetComponent<Rigidbody2D>()->gravityScale = 0;
+  splat.GetComponent<Rigidbody2D>()->SetGravityScale(0);
   const Ref<Entity> e(splat.entity());
   splat.OnCollisionBegin(Collision2D{&ledge});  // touched the edge, then fell away
   ASSERT_GT(Decide(e, 60), 0);

@@ -99,7 +99,7 @@ class EnemyTest : public WorldTest {
   engine::Entity& SpawnGuy(engine::Vec2 feet, bool pinned = true) {
     engine::Entity* e = world.Instantiate("Player/Guy", {feet, 0});
     EXPECT_NE(e, nullptr);
-    if (pinned) e->GetComponent<engine::Rigidbody2D>()->simulated = false;
+    if (pinned) e->GetComponent<engine::Rigidbody2D>()->SetSimulated(false);
     return *e;
   }
 

@@ -41,7 +41,7 @@ TEST_P(EnemyTemplates, AreHurtThroughTheirBodyHurtTheGuyAndWakeOnALargeTrigger) 
   enemy->PlayAnimation(c.clip);
   EXPECT_EQ(root.GetComponent<Animator>()->currentState(), c.clip);
   ASSERT_NE(root.GetComponent<Rigidbody2D>(), nullptr);
-  EXPECT_EQ(root.GetComponent<Rigidbody2D>()->bodyType, RigidbodyType2D::Kinematic);
+  EXPECT_EQ(root.GetComponent<Rigidbody2D>()->bodyType(), RigidbodyType2D::Kinematic);
   // The wake-up trigger is on a layer the Guy's bullets pass through.
   EXPECT_EQ(root.layer(), Layers::NameToLayer("Trigger"));
   const Collider2D* wake = root.GetComponent<Collider2D>();

@@ -141,11 +141,11 @@ class Carrying : public Platforms {
     world.AddSystem<PhysicsSystem>(world);
     deck = &world.CreateEntity("Deck");
     deck->transform().SetPosition({0, 0, 0});
-    deck->AddComponent<Rigidbody2D>().bodyType = RigidbodyType2D::Kinematic;
+    deck->AddComponent<Rigidbody2D>().SetBodyType(RigidbodyType2D::Kinematic);
     deck->AddComponent<BoxCollider2D>().size = {3, 0.5f};
     deck->AddComponent<ParentObjectPlatform>();
     guy->transform().SetPosition({0, 1, 0});
-    guy->AddComponent<Rigidbody2D>().freezeRotation = true;
+    guy->AddComponent<Rigidbody2D>().SetFreezeRotation(true);
     auto& box = guy->AddComponent<BoxCollider2D>();
     box.size = {0.6f, 1.2f};
     box.offset = {0, 0.6f};

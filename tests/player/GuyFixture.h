@@ -81,7 +81,7 @@ class GuyTest : public WorldTest {
   engine::Vec2 Velocity() const { return body->velocity(); }
   std::string State() const { return animator->currentState(); }
   /// The speed an impulse of `force` gives the Guy's body.
-  float Kick(float force) const { return force / body->mass; }
+  float Kick(float force) const { return force / body->mass(); }
 
   engine::InputSystem& input =
       world.AddSystem<engine::InputSystem>(world, engine::InputSystem::Mode::Live);

@@ -156,15 +156,15 @@ TEST_F(GuyTest, WallJumpLockAllowsNoSlideAndNoSecondWallJump) {
     ASSERT_TRUE(guy->playerIsOnWall) << "frame " << frame;
     ASSERT_FALSE(guy->playerIsOnGround) << "frame " << frame;
     ASSERT_FALSE(guy->playerIsSliding) << "frame " << frame;
-    ASSERT_EQ(body->bodyType, RigidbodyType2D::Dynamic) << "frame " << frame;
+    ASSERT_EQ(body->bodyType(), RigidbodyType2D::Dynamic) << "frame " << frame;
   }
   Step();
   EXPECT_FALSE(guy->playerIsJumpingFromWall);
   Step();
   EXPECT_TRUE(guy->playerIsSliding);
-  EXPECT_EQ(body->bodyType, RigidbodyType2D::Kinematic);
+  EXPECT_EQ(body->bodyType(), RigidbodyType2D::Kinematic);
   Jump();
-  EXPECT_EQ(body->bodyType, RigidbodyType2D::Dynamic);
+  EXPECT_EQ(body->bodyType(), RigidbodyType2D::Dynamic);
   EXPECT_FALSE(guy->playerIsSliding);
   EXPECT_NEAR(Velocity().y, -0.7f + Kick(guy->jumpForce), 1e-4f)
       << "the slide's velocity is kept under the impulse";
@@ -178,7 +178,7 @@ TEST_F(GuyTest, WallSlideIsExactlySlowKinematicAndDeafToInput) {
     const Vec2 was = Feet();
     Step();
     ASSERT_TRUE(guy->playerIsSliding) << "frame " << frame;
-    ASSERT_EQ(body->bodyType, RigidbodyType2D::Kinematic);
+    ASSERT_EQ(body->bodyType(), RigidbodyType2D::Kinematic);
     ASSERT_EQ(Velocity(), Vec2(0, -0.7f));
     ASSERT_EQ(guy->transform().localEulerAngles(), Vec3(0, 0, 0)) << "facing frozen";
     ASSERT_EQ(State(), "WallSliding");
@@ -189,7 +189,7 @@ TEST_F(GuyTest, WallSlideIsExactlySlowKinematicAndDeafToInput) {
   }
   ASSERT_GT(StepUntil([&] { return !guy->playerIsSliding; }), 0);
   EXPECT_TRUE(guy->playerIsOnGround) << "the slide ends on the floor";
-  EXPECT_EQ(body->bodyType, RigidbodyType2D::Dynamic);
+  EXPECT_EQ(body->bodyType(), RigidbodyType2D::Dynamic);
   EXPECT_TRUE(guy->playerCanMove);
 }
 

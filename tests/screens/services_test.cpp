@@ -62,7 +62,7 @@ class Zone : public Services {
     b.SetLayer(Layers::NameToLayer("Player"));
     b.transform().SetPosition({-3, 1, 0});
     body = &b.AddComponent<Rigidbody2D>();
-    body->gravityScale = 0;
+    body->SetGravityScale(0);
     b.AddComponent<BoxCollider2D>().size = {0.6f, 1.2f};
     walker = &b;
   }

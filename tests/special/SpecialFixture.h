@@ -62,8 +62,8 @@ class SpecialTest : public WorldTest {
     e.SetLayer(Layer(layer));
     e.transform().SetLocalPosition({at, 0});
     auto& rb = e.AddComponent<engine::Rigidbody2D>();
-    rb.gravityScale = gravityScale;
-    rb.angularDrag = 0;
+    rb.SetGravityScale(gravityScale);
+    rb.SetAngularDrag(0);
     e.AddComponent<engine::BoxCollider2D>().size = size;
     return e;
   }

@@ -171,7 +171,7 @@ TEST_F(PlayerTest, ACoinBobsUpFirstAndTurnsDownAfterAQuarterOfItsPeriod) {
 TEST_F(PlayerTest, TheCountdownOrdersTheKillOnceAtZeroAndKeepsShowingZero) {
   CountDownScreen& screen = Screen();
   Entity& s = world.CreateEntity("Sight");
-  s.AddComponent<Rigidbody2D>().bodyType = RigidbodyType2D::Kinematic;
+  s.AddComponent<Rigidbody2D>().SetBodyType(RigidbodyType2D::Kinematic);
   AimController& aim = s.AddComponent<AimController>();
   Step();
   EXPECT_EQ(screen.countDownText->text, "119");  // 120 less the first frame

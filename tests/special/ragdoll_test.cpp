@@ -186,7 +186,7 @@ TEST_F(PlayerDollTest, TheFirstKickOfAWindowUsesTheSpeedLeftFromTheLast) {
   // The kick runs before the window resets the speed: 1.5 (the default) plus one frame's growth.
   const float firstPush = (1.5f + 1.5f * kDt) * 1000 * kDt;
   Step();  // the force acts in the next step
-  EXPECT_NEAR(leg.velocity().x, firstPush * kDt / leg.mass, 0.02f);
+  EXPECT_NEAR(leg.velocity().x, firstPush * kDt / leg.mass(), 0.02f);
   EXPECT_NEAR(doll->speed, 1.5f * kDt, 1e-4f);  // then growth from 0
   Kicks(89);
   const float left = doll->speed;
@@ -198,7 +198,7 @@ TEST_F(PlayerDollTest, TheFirstKickOfAWindowUsesTheSpeedLeftFromTheLast) {
   Step();
   Step();
   const float push = (left + 1.5f * kDt) * 1000 * kDt;
-  EXPECT_NEAR(leg.velocity().x - before.x, push * kDt / leg.mass, 0.05f);
+  EXPECT_NEAR(leg.velocity().x - before.x, push * kDt / leg.mass(), 0.05f);
   EXPECT_NEAR(doll->speed, 1.5f * kDt, 1e-4f);
 }
 

@@ -119,7 +119,7 @@ class SightTest : public SpecialTest {
     Entity& s = world.CreateEntity("Sight");
     s.SetLayer(Layer("Ignore Raycast"));
     s.transform().SetLocalPosition({0, 8, 0});
-    s.AddComponent<Rigidbody2D>().bodyType = RigidbodyType2D::Kinematic;
+    s.AddComponent<Rigidbody2D>().SetBodyType(RigidbodyType2D::Kinematic);
     Entity& sensor = world.CreateEntity("Sensor", &s);
     checker = &AddConfigured<LayerChecker>(sensor, [&](LayerChecker& c) {
       c.layerCheckerType = LayerCheckerType::Circle;

@@ -204,7 +204,7 @@ class DragTest : public SandboxTest {
     crate = world.Instantiate("Special/Sandbox/Crate", {2, -3.5f, 0});
     Entity& drag = world.CreateEntity("Drag");
     Entity& dragger = world.CreateEntity("Dragger", &drag);
-    dragger.AddComponent<Rigidbody2D>().bodyType = RigidbodyType2D::Kinematic;
+    dragger.AddComponent<Rigidbody2D>().SetBodyType(RigidbodyType2D::Kinematic);
     spring = &AddConfigured<SpringJoint2D>(dragger, [](SpringJoint2D& s) {
       s.autoConfigureDistance = false;
       s.distance = 0.05f;

@@ -338,19 +338,17 @@ void PhysicsSystem::FlushPending() {
 void PhysicsSystem::BuildBody(Rigidbody2D& rb) {
   const Frame2D f = Frame2D::Of(rb.entity());
   b2BodyDef def;
-  def.type = B2Type(rb.bodyType);
+  def.type = B2Type(rb.bodyType_);
   def.position = B2(f.position);
   def.angle = f.angle;
-  def.fixedRotation = rb.freezeRotation;
-  def.gravityScale = rb.gravityScale;
-  def.linearDamping = rb.linearDrag;
-  def.angularDamping = rb.angularDrag;
-  def.enabled = rb.simulated;
+  def.fixedRotation = rb.freezeRotation_;
+  def.gravityScale = rb.gravityScale_;
+  def.linearDamping = rb.linearDrag_;
+  def.angularDamping = rb.angularDrag_;
+  def.enabled = rb.simulated_;
   def.userData.pointer = reinterpret_cast<std::uintptr_t>(&rb);
   rb.body_ = world_->CreateBody(&def);
-  rb.appliedType_ = rb.bodyType;
-  rb.appliedFreeze_ = rb.freezeRotation;
-  rb.appliedSimulated_ = rb.simulated;
+  rb.settingsDirty_ = false;
   ApplyMass(rb);
 }
 
@@ -418,41 +416,31 @@ void PhysicsSystem::DestroyShapes(Collider2D& c, bool deliver) {
 }
 
 void PhysicsSystem::ApplyMass(const Rigidbody2D& rb) {
-  rb.massDirty_ = false;
-  rb.appliedMass_ = rb.mass;
-  if (rb.bodyType != RigidbodyType2D::Dynamic) return;
-  if (!(rb.mass > 0)) {
+  if (rb.bodyType_ != RigidbodyType2D::Dynamic) return;
+  if (!(rb.mass_ > 0)) {
     Log::Error("Rigidbody2D on '" + rb.entity().Path() + "': field 'mass' must be positive");
     return;
   }
   // The shapes give the distribution (centre, inertia); the field gives the total.
   b2MassData md;
   rb.body_->GetMassData(&md);
-  if (md.mass > 0) md.I *= rb.mass / md.mass;
-  md.mass = rb.mass;
+  if (md.mass > 0) md.I *= rb.mass_ / md.mass;
+  md.mass = rb.mass_;
   rb.body_->SetMassData(&md);
 }
 
 void PhysicsSystem::ApplyBodyFields(const Rigidbody2D& rb) {
+  rb.settingsDirty_ = false;
   b2Body& b = *rb.body_;
-  if (rb.bodyType != rb.appliedType_) {
-    b.SetType(B2Type(rb.bodyType));
-    rb.appliedType_ = rb.bodyType;
-    rb.massDirty_ = true;
-  }
-  if (rb.freezeRotation != rb.appliedFreeze_) {
-    b.SetFixedRotation(rb.freezeRotation);
-    rb.appliedFreeze_ = rb.freezeRotation;
-    rb.massDirty_ = true;
-  }
-  if (rb.simulated != rb.appliedSimulated_) {
-    b.SetEnabled(rb.simulated);
-    rb.appliedSimulated_ = rb.simulated;
-  }
-  b.SetGravityScale(rb.gravityScale);
-  b.SetLinearDamping(rb.linearDrag);
-  b.SetAngularDamping(rb.angularDrag);
-  if (rb.massDirty_ || rb.mass != rb.appliedMass_) ApplyMass(rb);
+  // A change of type ends the body's contacts: only a real one is made.
+  if (b.GetType() != B2Type(rb.bodyType_)) b.SetType(B2Type(rb.bodyType_));
+  if (b.IsFixedRotation() != rb.freezeRotation_) b.SetFixedRotation(rb.freezeRotation_);
+  if (b.IsEnabled() != rb.simulated_) b.SetEnabled(rb.simulated_);
+  b.SetGravityScale(rb.gravityScale_);
+  b.SetLinearDamping(rb.linearDrag_);
+  b.SetAngularDamping(rb.angularDrag_);
+  // Box2D recomputes the mass data on a change of type or rotation lock; the total is ours.
+  ApplyMass(rb);
 }
 
 void PhysicsSystem::BuildJoint(Joint2D& j) {
@@ -516,7 +504,7 @@ Rigidbody2D* PhysicsSystem::RiddenBody(const Rigidbody2D& rb) const {
   for (const Entity* e = rb.entity().parent(); e; e = e->parent()) {
     auto* r = e->GetComponent<Rigidbody2D>();
     if (r && r->body_ && r->isActiveAndEnabled()) {
-      return r->bodyType == RigidbodyType2D::Kinematic ? r : nullptr;
+      return r->bodyType_ == RigidbodyType2D::Kinematic ? r : nullptr;
     }
   }
   return nullptr;
@@ -537,13 +525,17 @@ bool PhysicsSystem::ShapeChanged(Collider2D& c, const b2Transform& bodyXf) {
   return false;
 }
 
-void PhysicsSystem::PushPoses(float dt) {
+void PhysicsSystem::ApplyFieldChanges() {
+  for (Rigidbody2D* rb : bodies_) {
+    if (rb->body_ && rb->settingsDirty_) ApplyBodyFields(*rb);
+  }
+}
+
+void PhysicsSystem::PlaceMovedEntities() {
   for (Rigidbody2D* rb : bodies_) {
     if (!rb->body_) continue;
-    b2Body& b = *rb->body_;
-    ApplyBodyFields(*rb);
     Transform& t = rb->transform();
-    if (rb->bodyType == RigidbodyType2D::Static) {
+    if (rb->bodyType_ == RigidbodyType2D::Static) {
       // Static bodies are placed, never simulated: a move is a move of the entity.
       if (rb->movePosition_) t.SetPosition(Vec3(*rb->movePosition_, t.position().z));
       if (rb->moveRotation_) {
@@ -551,31 +543,13 @@ void PhysicsSystem::PushPoses(float dt) {
         t.SetEulerAngles({e.x, e.y, *rb->moveRotation_});
       }
     }
+    b2Body& b = *rb->body_;
     const Frame2D f = Frame2D::Of(rb->entity());
     if (Moved(b.GetPosition(), b.GetAngle(), f)) {
       b.SetTransform(B2(f.position), f.angle);
       // Awake, or a body moved by code would pass through whatever sleeps where it arrives.
       b.SetAwake(true);
     }
-    if (rb->bodyType == RigidbodyType2D::Kinematic) {
-      const b2Vec2 linear =
-          rb->movePosition_ ? (1 / dt) * (B2(*rb->movePosition_) - b.GetPosition()) : b2Vec2_zero;
-      const float angular =
-          rb->moveRotation_
-              ? glm::radians(DeltaAngle(glm::degrees(b.GetAngle()), *rb->moveRotation_)) / dt
-              : 0.0f;
-      if (rb->movePosition_ || rb->moveRotation_) {
-        Lend(b, linear - b.GetLinearVelocity(),
-             rb->moveRotation_ ? angular - b.GetAngularVelocity() : 0);
-      }
-    } else if (rb->bodyType == RigidbodyType2D::Dynamic &&
-               (rb->movePosition_ || rb->moveRotation_)) {
-      b.SetTransform(rb->movePosition_ ? B2(*rb->movePosition_) : b.GetPosition(),
-                     rb->moveRotation_ ? glm::radians(*rb->moveRotation_) : b.GetAngle());
-      b.SetAwake(true);
-    }
-    rb->movePosition_.reset();
-    rb->moveRotation_.reset();
   }
   for (Collider2D* c : staticColliders_) {
     const Frame2D f = Frame2D::Of(c->entity());
@@ -583,16 +557,11 @@ void PhysicsSystem::PushPoses(float dt) {
       c->ownBody_->SetTransform(B2(f.position), f.angle);
     }
   }
-  // A body on a moving kinematic parent moves with it and feels only its own motion relative to
-  // it, so a frictionless rider is carried and a rough one is not carried twice.
-  for (Rigidbody2D* rb : bodies_) {
-    if (!rb->body_ || rb->bodyType != RigidbodyType2D::Dynamic || !rb->entity().parent()) continue;
-    if (Rigidbody2D* carrier = RiddenBody(*rb)) {
-      b2Body& k = *carrier->body_;
-      Lend(*rb->body_, k.GetLinearVelocityFromWorldPoint(rb->body_->GetWorldCenter()),
-           rb->freezeRotation ? 0.0f : k.GetAngularVelocity());
-    }
-  }
+}
+
+void PhysicsSystem::RebuildChangedShapes() {
+  // Checked while every body still sits where its entity is: a body about to be moved by
+  // MovePosition or MoveRotation has not changed shape.
   std::vector<Collider2D*> rebuild;
   for (Rigidbody2D* rb : bodies_) {
     if (!rb->body_) continue;
@@ -609,6 +578,45 @@ void PhysicsSystem::PushPoses(float dt) {
   }
 }
 
+void PhysicsSystem::ApplyMoves(float dt) {
+  for (Rigidbody2D* rb : bodies_) {
+    if (!rb->body_) continue;
+    b2Body& b = *rb->body_;
+    if (rb->bodyType_ == RigidbodyType2D::Kinematic) {
+      const b2Vec2 linear =
+          rb->movePosition_ ? (1 / dt) * (B2(*rb->movePosition_) - b.GetPosition()) : b2Vec2_zero;
+      const float angular =
+          rb->moveRotation_
+              ? glm::radians(DeltaAngle(glm::degrees(b.GetAngle()), *rb->moveRotation_)) / dt
+              : 0.0f;
+      if (rb->movePosition_ || rb->moveRotation_) {
+        Lend(b, linear - b.GetLinearVelocity(),
+             rb->moveRotation_ ? angular - b.GetAngularVelocity() : 0);
+      }
+    } else if (rb->bodyType_ == RigidbodyType2D::Dynamic &&
+               (rb->movePosition_ || rb->moveRotation_)) {
+      b.SetTransform(rb->movePosition_ ? B2(*rb->movePosition_) : b.GetPosition(),
+                     rb->moveRotation_ ? glm::radians(*rb->moveRotation_) : b.GetAngle());
+      b.SetAwake(true);
+    }
+    rb->movePosition_.reset();
+    rb->moveRotation_.reset();
+  }
+}
+
+void PhysicsSystem::CarryRiders() {
+  // A body on a moving kinematic parent moves with it and feels only its own motion relative to
+  // it, so a frictionless rider is carried and a rough one is not carried twice.
+  for (Rigidbody2D* rb : bodies_) {
+    if (!rb->body_ || rb->bodyType_ != RigidbodyType2D::Dynamic || !rb->entity().parent()) continue;
+    if (Rigidbody2D* carrier = RiddenBody(*rb)) {
+      b2Body& k = *carrier->body_;
+      Lend(*rb->body_, k.GetLinearVelocityFromWorldPoint(rb->body_->GetWorldCenter()),
+           rb->freezeRotation_ ? 0.0f : k.GetAngularVelocity());
+    }
+  }
+}
+
 void PhysicsSystem::WriteBack(Rigidbody2D& rb) {
   const b2Body& b = *rb.body_;
   Transform& t = rb.transform();
@@ -620,7 +628,7 @@ void PhysicsSystem::WriteBack(Rigidbody2D& rb) {
     t.SetPosition({b.GetPosition().x, b.GetPosition().y, t.position().z});
   }
   // Only a real turn is written, so angles that were set exactly stay exact.
-  if (rb.freezeRotation || std::abs(WrapAngle(b.GetAngle() - before.angle)) <= 1e-6f) return;
+  if (rb.freezeRotation_ || std::abs(WrapAngle(b.GetAngle() - before.angle)) <= 1e-6f) return;
   const float degrees = glm::degrees(before.mirrored ? -b.GetAngle() : b.GetAngle());
   const Vec3 e = t.eulerAngles();
   t.SetEulerAngles({e.x, e.y, degrees});
@@ -630,7 +638,7 @@ void PhysicsSystem::WriteBackPoses() {
   // Parents first, so a child's local pose is taken against where its parent now is.
   std::vector<std::pair<int, Rigidbody2D*>> nested;
   for (Rigidbody2D* rb : bodies_) {
-    if (!rb->body_ || rb->bodyType == RigidbodyType2D::Static || !rb->body_->IsAwake() ||
+    if (!rb->body_ || rb->bodyType_ == RigidbodyType2D::Static || !rb->body_->IsAwake() ||
         !rb->body_->IsEnabled()) {
       continue;
     }
@@ -648,7 +656,14 @@ void PhysicsSystem::WriteBackPoses() {
 void PhysicsSystem::FixedStep(float dt) {
   if (dt <= 0) return;
   FlushPending();
-  PushPoses(dt);
+  // Before the step, in this order: what code changed on the components reaches Box2D, entities
+  // moved by code carry their bodies, shapes that really changed are rebuilt, then the moves
+  // asked for the step and the rides on kinematic carriers lend their velocities.
+  ApplyFieldChanges();
+  PlaceMovedEntities();
+  RebuildChangedShapes();
+  ApplyMoves(dt);
+  CarryRiders();
   SyncJoints();
   world_->Step(dt, kVelocityIterations, kPositionIterations);
   for (const Lent& l : lent_) {

@@ -71,7 +71,7 @@ class PhysicsSystem final : public System {
   b2World& box2d() { return *world_; }
 
   // ---- Called by the components ----
-  /// Gives the body the Rigidbody2D's current fields (type, mass, drag...) now.
+  /// Gives the body the Rigidbody2D's current settings (type, mass, drag...) now.
   void ApplyBodyFields(const Rigidbody2D& rb);
   void Enable(Rigidbody2D& body);
   void Disable(Rigidbody2D& body);
@@ -107,7 +107,12 @@ class PhysicsSystem final : public System {
   void BuildShapes(Collider2D& collider);
   void BuildJoint(Joint2D& joint);
   void ApplyMass(const Rigidbody2D& rb);
-  void PushPoses(float dt);
+  // The phases of a step before Box2D runs, in order.
+  void ApplyFieldChanges();
+  void PlaceMovedEntities();
+  void RebuildChangedShapes();
+  void ApplyMoves(float dt);
+  void CarryRiders();
   void SyncJoints();
   /// Whether the collider's shapes no longer match its entity; picks up layer changes too.
   bool ShapeChanged(Collider2D& collider, const b2Transform& bodyXf);

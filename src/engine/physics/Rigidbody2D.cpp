@@ -14,13 +14,15 @@ b2Vec2 B2(Vec2 v) { return {v.x, v.y}; }
 }  // namespace
 
 void Rigidbody2D::Fields(FieldVisitor& v) {
-  v("bodyType", bodyType);
-  v("mass", mass);
-  v("gravityScale", gravityScale);
-  v("linearDrag", linearDrag);
-  v("angularDrag", angularDrag);
-  v("freezeRotation", freezeRotation);
-  v("simulated", simulated);
+  v("bodyType", bodyType_);
+  v("mass", mass_);
+  v("gravityScale", gravityScale_);
+  v("linearDrag", linearDrag_);
+  v("angularDrag", angularDrag_);
+  v("freezeRotation", freezeRotation_);
+  v("simulated", simulated_);
+  // A visitor may have written any of them.
+  settingsDirty_ = true;
 }
 
 void Rigidbody2D::OnEnable() { PhysicsSystem::Of(world()).Enable(*this); }
@@ -30,7 +32,7 @@ b2Body* Rigidbody2D::Body() const {
   PhysicsSystem& system = PhysicsSystem::Of(world());
   if (!body_ && pending_) system.FlushPending();
   // A type set just before an impulse must already hold when the impulse is applied.
-  if (body_) system.ApplyBodyFields(*this);
+  if (body_ && settingsDirty_) system.ApplyBodyFields(*this);
   return body_;
 }
 

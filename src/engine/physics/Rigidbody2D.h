@@ -15,21 +15,28 @@ enum class RigidbodyType2D { Dynamic, Kinematic, Static };
 enum class ForceMode2D { Force, Impulse };
 
 /// Puts its entity under physics: the colliders on it and its descendants (down to the next
-/// Rigidbody2D) move as one body. Fields may be changed at any time; they apply at the next step
-/// or at the next call on this component, whichever comes first.
+/// Rigidbody2D) move as one body. Its settings may be changed at any time; they apply at the next
+/// step or at the next call on this component, whichever comes first.
 /// Angles are in degrees, angular velocity in degrees per second.
 class Rigidbody2D final : public Component {
   RIFFRUN_COMPONENT(Rigidbody2D)
  public:
-  RigidbodyType2D bodyType = RigidbodyType2D::Dynamic;
+  RigidbodyType2D bodyType() const { return bodyType_; }
+  void SetBodyType(RigidbodyType2D type) { Change(bodyType_, type); }
   /// Kilograms, whatever the size of the colliders.
-  float mass = 1.0f;
-  float gravityScale = 1.0f;
-  float linearDrag = 0.0f;
-  float angularDrag = 0.05f;
-  bool freezeRotation = false;
+  float mass() const { return mass_; }
+  void SetMass(float kilograms) { Change(mass_, kilograms); }
+  float gravityScale() const { return gravityScale_; }
+  void SetGravityScale(float scale) { Change(gravityScale_, scale); }
+  float linearDrag() const { return linearDrag_; }
+  void SetLinearDrag(float drag) { Change(linearDrag_, drag); }
+  float angularDrag() const { return angularDrag_; }
+  void SetAngularDrag(float drag) { Change(angularDrag_, drag); }
+  bool freezeRotation() const { return freezeRotation_; }
+  void SetFreezeRotation(bool frozen) { Change(freezeRotation_, frozen); }
   /// An unsimulated body keeps its pose, takes part in no contact and no query.
-  bool simulated = true;
+  bool simulated() const { return simulated_; }
+  void SetSimulated(bool simulated) { Change(simulated_, simulated); }
 
   void Fields(FieldVisitor& v) override;
   void OnEnable() override;
@@ -66,18 +73,28 @@ class Rigidbody2D final : public Component {
  private:
   friend class PhysicsSystem;
   b2Body* Body() const;
+  template <class T>
+  void Change(T& field, T value) {
+    if (field == value) return;
+    field = value;
+    settingsDirty_ = true;
+  }
+
+  RigidbodyType2D bodyType_ = RigidbodyType2D::Dynamic;
+  float mass_ = 1.0f;
+  float gravityScale_ = 1.0f;
+  float linearDrag_ = 0.0f;
+  float angularDrag_ = 0.05f;
+  bool freezeRotation_ = false;
+  bool simulated_ = true;
 
   b2Body* body_ = nullptr;
   std::vector<Collider2D*> colliders_;  // attached to body_
   bool pending_ = false;
   std::size_t index_ = SIZE_MAX;
-  // What was last given to the body, so field changes are noticed; reading the body may update
-  // it, hence mutable.
-  mutable RigidbodyType2D appliedType_ = RigidbodyType2D::Dynamic;
-  mutable float appliedMass_ = -1;
-  mutable bool appliedFreeze_ = false;
-  mutable bool appliedSimulated_ = true;
-  mutable bool massDirty_ = true;
+  // Set by the setters (and by loading), cleared once the body has them; reading the body may
+  // apply them, hence mutable.
+  mutable bool settingsDirty_ = true;
   std::optional<Vec2> movePosition_;
   std::optional<float> moveRotation_;
 };

@@ -50,7 +50,7 @@ class PhysicsTest : public WorldTest {
       std::optional<engine::RigidbodyType2D> type = engine::RigidbodyType2D::Dynamic) {
     engine::Entity& e = world.CreateEntity(name);
     e.transform().SetLocalPosition({position, 0});
-    if (type) e.AddComponent<engine::Rigidbody2D>().bodyType = *type;
+    if (type) e.AddComponent<engine::Rigidbody2D>().SetBodyType(*type);
     e.AddComponent<engine::BoxCollider2D>().size = size;
     return e;
   }

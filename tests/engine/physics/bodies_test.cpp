@@ -19,7 +19,7 @@ TEST_F(PhysicsTest, BodyFallsUnderGravity) {
 
 TEST_F(PhysicsTest, GravityScaleAndWorldGravityApply) {
   Entity& half = Box("Half", {0, 20}, {1, 1});
-  Body(half).gravityScale = 0.5f;
+  Body(half).SetGravityScale(0.5f);
   Entity& sideways = Box("Sideways", {10, 20}, {1, 1});
   physics.SetGravity({3, 0});
   StepSeconds(1.0);
@@ -61,8 +61,8 @@ TEST_F(PhysicsTest, RotationIsWrittenBackUnlessFrozen) {
   for (bool frozen : {false, true}) {
     SCOPED_TRACE(frozen);
     Entity& e = Box(frozen ? "Frozen" : "Free", {frozen ? 10.0f : 0.0f, 5}, {1, 1});
-    Body(e).freezeRotation = frozen;
-    Body(e).angularDrag = 0;
+    Body(e).SetFreezeRotation(frozen);
+    Body(e).SetAngularDrag(0);
     physics.SetGravity({0, 0});
     Body(e).SetAngularVelocity(90);
     StepSeconds(0.5);
@@ -73,7 +73,7 @@ TEST_F(PhysicsTest, RotationIsWrittenBackUnlessFrozen) {
 TEST_F(PhysicsTest, ForcesAndImpulsesChangeVelocityByMass) {
   physics.SetGravity({0, 0});
   Entity& e = Box("Crate", {0, 0}, {1, 1});
-  Body(e).mass = 2;
+  Body(e).SetMass(2);
   Body(e).AddForce({4, 0}, ForceMode2D::Impulse);
   EXPECT_NEAR(Body(e).velocity().x, 2.0f, 1e-5f);
   for (int i = 0; i < 60; ++i) {

@@ -88,7 +88,7 @@ TEST_F(PhysicsTest, DisablingAColliderEndsItsContactsAndEnablingBeginsThemAgain)
   Entity& zone = Box("Zone", {0, 0}, {4, 4}, std::nullopt);
   zone.GetComponent<BoxCollider2D>()->isTrigger = true;
   Entity& crate = Box("Crate", {0, 0}, {1, 1});
-  Body(crate).gravityScale = 0;
+  Body(crate).SetGravityScale(0);
   auto& zoneLog = zone.AddComponent<ContactLog>();
   Step();
   auto* collider = crate.GetComponent<BoxCollider2D>();
@@ -104,9 +104,9 @@ TEST_F(PhysicsTest, ChangingBodyTypeReportsNoSpuriousEndAndBegin) {
   Entity& crate = Box("Crate", {0, 0.5f}, {1, 1});
   auto& crateLog = crate.AddComponent<ContactLog>();
   StepSeconds(0.5);
-  Body(crate).bodyType = RigidbodyType2D::Kinematic;
+  Body(crate).SetBodyType(RigidbodyType2D::Kinematic);
   Step();
-  Body(crate).bodyType = RigidbodyType2D::Dynamic;
+  Body(crate).SetBodyType(RigidbodyType2D::Dynamic);
   StepSeconds(0.5);
   // Kinematic against static makes no contact, so the one change that shows is real.
   EXPECT_EQ(crateLog.events,

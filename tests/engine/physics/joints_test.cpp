@@ -13,7 +13,7 @@ class Hinges : public PhysicsTest {
   /// A 2 m bar lying along +x from a pin at the origin.
   HingeJoint2D& Bar() {
     Entity& bar = Box("Bar", {1, 0}, {2, 0.2f});
-    Body(bar).angularDrag = 0;
+    Body(bar).SetAngularDrag(0);
     auto& hinge = bar.AddComponent<HingeJoint2D>();
     hinge.anchor = {-1, 0};
     return hinge;

@@ -103,9 +103,9 @@ TEST_F(FixtureAssets, SceneFileBuildsBodiesCollidersAndJoints) {
   Entity* lift = world.FindByPath("Lift");
   Entity* pendulum = world.FindByPath("Pendulum");
   ASSERT_TRUE(crate && lift && pendulum);
-  EXPECT_EQ(Body(*lift).bodyType, RigidbodyType2D::Kinematic);
+  EXPECT_EQ(Body(*lift).bodyType(), RigidbodyType2D::Kinematic);
   EXPECT_FLOAT_EQ(crate->GetComponent<Collider2D>()->sharedMaterial->friction, 1.0f);
-  EXPECT_FLOAT_EQ(Body(*crate).mass, 3.0f);
+  EXPECT_FLOAT_EQ(Body(*crate).mass(), 3.0f);
   EXPECT_EQ(world.FindByPath("Floor")->layer(), Layers::NameToLayer("Ground"));
   Body(*pendulum).SetAngularVelocity(200);
   StepSeconds(3.0);

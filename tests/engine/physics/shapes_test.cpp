@@ -28,7 +28,7 @@ TEST_P(ColliderBounds, FollowTheEntitysScaleFacingAndOffset) {
     e.transform().SetLocalPosition({10, 0, 0});
     e.transform().SetLocalEulerAngles(c.euler);
     e.transform().SetLocalScale(c.scale);
-    if (withBody) e.AddComponent<Rigidbody2D>().bodyType = RigidbodyType2D::Kinematic;
+    if (withBody) e.AddComponent<Rigidbody2D>().SetBodyType(RigidbodyType2D::Kinematic);
     auto& box = e.AddComponent<BoxCollider2D>();
     box.size = {1, 2};
     box.offset = c.offset;
@@ -67,6 +67,19 @@ TEST_F(PhysicsTest, TurningAroundMirrorsAnOffsetColliderAtTheNextStep) {
   EXPECT_FLOAT_EQ(guy.transform().localEulerAngles().y, 180);  // facing is left exact
 }
 
+TEST_F(PhysicsTest, ABodyTurnedByMoveRotationTurnsItsShapesWithIt) {
+  // The shapes are checked against the entity before the move places the body: checked after
+  // it, the turn looked like a change of shape and the bar was rebuilt turned back.
+  physics.SetGravity({0, 0});
+  Entity& bar = Box("Bar", {0, 0}, {4, 0.2f});
+  Step();
+  Body(bar).MoveRotation(90);
+  Step();
+  EXPECT_NEAR(bar.transform().localEulerAngles().z, 90, 0.01f);
+  EXPECT_EQ(Physics2D::OverlapPoint({0, 1.5f}), &bar);
+  EXPECT_EQ(Physics2D::OverlapPoint({1.5f, 0}), nullptr);
+}
+
 TEST_F(PhysicsTest, CircleRadiusFollowsTheLargerScale) {
   Entity& e = world.CreateEntity("Ball");
   e.transform().SetLocalScale({3, 1, 1});
@@ -92,7 +105,7 @@ TEST_F(PhysicsTest, EdgeColliderHoldsABodyFromEitherSide) {
   line.AddComponent<EdgeCollider2D>().points = {{-5, 0}, {0, -0.5f}, {5, 0}};
   Entity& above = Box("Above", {0, 2}, {0.5f, 0.5f});
   Entity& below = Box("Below", {3, -2}, {0.5f, 0.5f});
-  Body(below).gravityScale = -1;
+  Body(below).SetGravityScale(-1);
   StepSeconds(2.0);
   EXPECT_GT(Pos(above).y, -0.5f);
   EXPECT_LT(Pos(below).y, -0.2f);
@@ -147,11 +160,11 @@ TEST_F(PhysicsTest, CollidersMoveToABodyAddedLaterAndBackWhenItGoes) {
 
 TEST_F(PhysicsTest, UnsimulatedBodyStaysPutAndTouchesNothing) {
   Entity& crate = Box("Crate", {0, 3}, {1, 1});
-  Body(crate).simulated = false;
+  Body(crate).SetSimulated(false);
   StepSeconds(1.0);
   EXPECT_FLOAT_EQ(Pos(crate).y, 3);
   EXPECT_EQ(Physics2D::OverlapPoint({0, 3}), nullptr);
-  Body(crate).simulated = true;
+  Body(crate).SetSimulated(true);
   StepSeconds(0.5);
   EXPECT_LT(Pos(crate).y, 3);
 }
@@ -163,7 +176,7 @@ TEST_F(PhysicsTest, MassFieldSetsTheTotalWhateverTheSize) {
   for (Entity* e : {&big, &small}) Body(*e).AddForce({3, 0}, ForceMode2D::Impulse);
   EXPECT_NEAR(Body(big).velocity().x, 3, 1e-4f);
   EXPECT_NEAR(Body(small).velocity().x, 3, 1e-4f);
-  Body(big).mass = 3;
+  Body(big).SetMass(3);
   Body(big).AddForce({3, 0}, ForceMode2D::Impulse);
   EXPECT_NEAR(Body(big).velocity().x, 4, 1e-4f);
 }
@@ -171,7 +184,7 @@ TEST_F(PhysicsTest, MassFieldSetsTheTotalWhateverTheSize) {
 TEST_F(PhysicsTest, BodyTypeSetBeforeAnImpulseHoldsForIt) {
   Entity& guy = Box("Guy", {0, 0}, {0.5f, 1}, RigidbodyType2D::Kinematic);
   Step();
-  Body(guy).bodyType = RigidbodyType2D::Dynamic;
+  Body(guy).SetBodyType(RigidbodyType2D::Dynamic);
   Body(guy).AddForce({0, 5}, ForceMode2D::Impulse);
   EXPECT_NEAR(Body(guy).velocity().y, 5, 1e-4f);
 }

@@ -62,7 +62,7 @@ TEST_F(PhysicsTest, BoxSlidesAlongARowOfTilesWithoutSnagging) {
     floor.AddComponent<TilemapCollider2D>();
   }
   Entity& box = Box("Box", {1, 0.5f}, {1, 1});
-  Body(box).freezeRotation = true;
+  Body(box).SetFreezeRotation(true);
   EXPECT_FALSE(box.GetComponent<Collider2D>()->sharedMaterial.Assign("physics/Slick.json"));
   Assets::SetRoot(saved);
   StepSeconds(0.5);
