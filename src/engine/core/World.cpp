@@ -288,6 +288,7 @@ bool World::LoadScene(const std::string& name) {
   Compact();
   activeScene_ = name;
   file->Instantiate(*this);
+  ++sceneLoads_;
   return true;
 }
 

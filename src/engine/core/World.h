@@ -136,6 +136,8 @@ class World {
   void SetBuildList(std::vector<std::string> scenes) { buildList_ = std::move(scenes); }
   const std::vector<std::string>& buildList() const { return buildList_; }
   const std::string& activeScene() const { return activeScene_; }
+  /// Scenes loaded so far; it changes when a load ends, even one of the scene already active.
+  std::uint64_t sceneLoads() const { return sceneLoads_; }
   /// Replaces every non-persistent entity with the scene at the end of this frame.
   std::shared_ptr<SceneLoad> LoadSceneAsync(const std::string& name);
   /// Loads at once (program start, tests). False when the scene cannot be read.
@@ -182,6 +184,7 @@ class World {
   std::unordered_map<std::type_index, System*> systemIndex_;
   std::vector<std::string> buildList_;
   std::string activeScene_;
+  std::uint64_t sceneLoads_ = 0;
   std::shared_ptr<SceneLoad> pendingLoad_;
   std::vector<std::shared_ptr<SceneLoad>> supersededLoads_;
   World* previous_ = nullptr;

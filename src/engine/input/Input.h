@@ -22,6 +22,8 @@ class Input {
   static bool GetButtonUp(std::string_view name);
   /// A key went down this frame (debug keys; game actions use buttons).
   static bool GetKeyDown(SDL_Scancode key);
+  /// Some key, gamepad button, bound button or the pointer went down this frame.
+  static bool AnyKeyDown();
   /// Screen pixels.
   static Vec2 PointerPosition();
   static bool PointerDown();

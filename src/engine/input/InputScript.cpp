@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -131,18 +132,32 @@ std::optional<std::string> ParseLine(const std::vector<Token>& t, const Bindings
       return "pointer phase must be down, move or up, got '" + phase + "'";
     }
   } else {
-    return "unknown verb '" + verb + "' (axis, press, release, tap, click, touch, pointer)";
+    return "unknown verb '" + verb + "' (axis, press, release, tap, click, touch, pointer; scene and include take no frame)";
   }
   return std::nullopt;
 }
 
 }  // namespace
 
-std::optional<std::string> InputScript::Parse(std::string_view text, const std::string& file,
-                                              const Bindings& bindings) {
-  file_ = file;
-  events_.clear();
-  std::vector<ScriptEvent> events;
+namespace {
+// Deep enough for a run made of per-level scripts; a file that includes itself stops here.
+constexpr int kMaxIncludeDepth = 8;
+
+std::optional<std::string> ReadText(const std::string& path, std::string& text) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return path + ": file not found";
+  std::ostringstream all;
+  all << in.rdbuf();
+  text = all.str();
+  return std::nullopt;
+}
+}  // namespace
+
+std::optional<std::string> InputScript::ParseText(std::string_view text, const std::string& file,
+                                                  const Bindings& bindings, int depth,
+                                                  std::vector<ScriptEvent>& events) {
+  const std::size_t fileIndex = files_.size();
+  files_.push_back(file);
   int lineNumber = 0;
   std::size_t start = 0;
   while (start <= text.size()) {
@@ -151,32 +166,63 @@ std::optional<std::string> InputScript::Parse(std::string_view text, const std::
     const std::string_view line = text.substr(start, stop - start);
     start = stop + 1;
     ++lineNumber;
+    const auto failed = [&](const std::string& what) { return file + ":" + std::to_string(lineNumber) + ": " + what; };
 
     std::vector<Token> tokens;
-    std::optional<std::string> error = Tokenize(line, tokens);
-    if (!error && tokens.empty()) continue;
+    if (auto error = Tokenize(line, tokens)) return failed(*error);
+    if (tokens.empty()) continue;
+    const std::string& first = tokens[0].text;
+    if (!tokens[0].quoted && first == "scene") {
+      if (tokens.size() != 2) return failed("'scene' takes a scene name, like scene Level3");
+      blockScenes_.push_back(tokens[1].text);
+      continue;
+    }
+    if (!tokens[0].quoted && first == "include") {
+      if (tokens.size() != 2) return failed("'include' takes a file name");
+      if (depth >= kMaxIncludeDepth) return failed("includes nested deeper than " + std::to_string(kMaxIncludeDepth));
+      const std::string path = (std::filesystem::path(file).parent_path() / tokens[1].text).string();
+      std::string included;
+      if (auto error = ReadText(path, included)) return failed(*error);
+      if (auto error = ParseText(included, path, bindings, depth + 1, events)) return error;
+      continue;
+    }
     ScriptEvent e;
     e.line = lineNumber;
-    if (!error) error = ParseLine(tokens, bindings, e);
-    if (error) return file + ":" + std::to_string(lineNumber) + ": " + *error;
+    e.file = fileIndex;
+    e.block = blockScenes_.size() - 1;
+    if (auto error = ParseLine(tokens, bindings, e)) return failed(*error);
     events.push_back(std::move(e));
   }
-  std::stable_sort(events.begin(), events.end(),
-                   [](const ScriptEvent& a, const ScriptEvent& b) { return a.frame < b.frame; });
+  return std::nullopt;
+}
+
+std::optional<std::string> InputScript::Parse(std::string_view text, const std::string& file,
+                                              const Bindings& bindings) {
+  file_ = file;
+  events_.clear();
+  files_.clear();
+  blockScenes_.assign(1, "");
+  std::vector<ScriptEvent> events;
+  if (auto error = ParseText(text, file, bindings, 0, events)) {
+    files_.clear();
+    blockScenes_.assign(1, "");
+    return error;
+  }
+  std::stable_sort(events.begin(), events.end(), [](const ScriptEvent& a, const ScriptEvent& b) {
+    return a.block != b.block ? a.block < b.block : a.frame < b.frame;
+  });
   events_ = std::move(events);
   return std::nullopt;
 }
 
 std::optional<std::string> InputScript::Load(const std::string& path, const Bindings& bindings) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  std::string text;
+  if (auto error = ReadText(path, text)) {
     file_ = path;
     events_.clear();
-    return path + ": file not found";
+    return error;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  return Parse(text.str(), path, bindings);
+  return Parse(text, path, bindings);
 }
 
 }  // namespace engine

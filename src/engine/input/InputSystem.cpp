@@ -57,6 +57,8 @@ bool InputSystem::LoadPlayerBindings(const std::string& dataDir) {
 
 std::optional<std::string> InputSystem::LoadScript(const std::string& path) {
   nextEvent_ = 0;
+  block_ = 0;
+  blockStart_ = 1;
   return script_.Load(path, bindings_);
 }
 
@@ -209,7 +211,7 @@ void InputSystem::Apply(const ScriptEvent& e) {
       break;
     case Verb::Click:
       if (!clickHandler || !clickHandler(e.name)) {
-        Log::Warning(script_.file() + ":" + std::to_string(e.line) +
+        Log::Warning(script_.files()[e.file] + ":" + std::to_string(e.line) +
                      ": no active, visible button labelled \"" + e.name + "\"");
       }
       break;
@@ -232,15 +234,32 @@ void InputSystem::Apply(const ScriptEvent& e) {
   }
 }
 
+void InputSystem::StartBlockOnLoad() {
+  const auto& scenes = script_.blockScenes();
+  if (block_ + 1 >= scenes.size() || scenes[block_ + 1] != world_.activeScene()) return;
+  ++block_;
+  blockStart_ = world_.clock().frameCount;
+  // Lines of the block before that never came due belong to the scene left behind.
+  const auto& events = script_.events();
+  while (nextEvent_ < events.size() && events[nextEvent_].block < block_) ++nextEvent_;
+  // A block plays like a run started in its scene: nothing held over from the one before.
+  for (auto& [name, sample] : scriptedButtons_) sample = {};
+  for (auto& [name, value] : scriptedAxes_) value = 0;
+}
+
 void InputSystem::BeginFrame() {
   keys_.BeginFrame();
   for (auto& [id, pad] : pads_) pad.buttons.BeginFrame();
   FlushPointer();
 
+  if (world_.sceneLoads() != seenLoads_) {
+    seenLoads_ = world_.sceneLoads();
+    StartBlockOnLoad();
+  }
   // Script frames count from 0; the world's first frame is frameCount 1.
-  const std::uint64_t frame = world_.clock().frameCount - 1;
+  const std::uint64_t frame = world_.clock().frameCount - blockStart_;
   const auto& events = script_.events();
-  while (nextEvent_ < events.size() && events[nextEvent_].frame <= frame)
+  while (nextEvent_ < events.size() && events[nextEvent_].block == block_ && events[nextEvent_].frame <= frame)
     Apply(events[nextEvent_++]);
 
   for (const auto& [name, binding] : bindings_.buttons) {
@@ -333,6 +352,17 @@ bool InputSystem::GetButtonDown(std::string_view name) const {
   return b && b->down();
 }
 
+bool InputSystem::AnyKeyDown() const {
+  if (keys_.pressed.any() || pointer_.down()) return true;
+  for (const auto& [id, pad] : pads_) {
+    if (pad.buttons.pressed.any()) return true;
+  }
+  for (const auto& [name, state] : buttons_) {
+    if (state.down()) return true;
+  }
+  return false;
+}
+
 bool InputSystem::GetButtonUp(std::string_view name) const {
   const ButtonState* b = Button(name);
   return b && b->up();
@@ -368,6 +398,11 @@ bool Input::GetButtonUp(std::string_view name) {
 bool Input::GetKeyDown(SDL_Scancode key) {
   const InputSystem* s = InputSystem::Current();
   return s && s->GetKeyDown(key);
+}
+
+bool Input::AnyKeyDown() {
+  const InputSystem* s = InputSystem::Current();
+  return s && s->AnyKeyDown();
 }
 
 Vec2 Input::PointerPosition() {

@@ -62,7 +62,8 @@ class InputSystem final : public System {
   std::size_t gamepadCount() const { return pads_.size(); }
 
   /// Reads the whole script; "file:LINE: what" when a line is malformed. Line frame N applies
-  /// during the world frame whose frameCount is N + 1.
+  /// during the world frame whose frameCount is N + 1; in a `scene` block, during the Nth frame
+  /// after that scene's load (frame 0 is the first frame in the new scene).
   std::optional<std::string> LoadScript(const std::string& path);
   /// Every line of the script has been applied.
   bool ScriptFinished() const { return nextEvent_ >= script_.events().size(); }
@@ -84,6 +85,8 @@ class InputSystem final : public System {
   bool GetKeyDown(SDL_Scancode key) const {
     return key >= 0 && key < SDL_NUM_SCANCODES && keys_.pressed[key];
   }
+  /// Some key, gamepad button, bound button (scripted ones too) or the pointer went down.
+  bool AnyKeyDown() const;
   Vec2 PointerPosition() const { return pointerPosition_; }
   const ButtonState& pointer() const { return pointer_; }
 
@@ -112,6 +115,8 @@ class InputSystem final : public System {
   void Route(std::int64_t contact, Vec2 position, PointerPhase phase);
   void FlushPointer();
   void Apply(const ScriptEvent& e);
+  /// At the end of a scene load: the next block starts when it waits for this scene.
+  void StartBlockOnLoad();
   Sample SampleKeys(const std::vector<SDL_Scancode>& keys) const;
   Sample SamplePads(const std::vector<SDL_GameControllerButton>& buttons) const;
   Sample SampleBinding(const ButtonBinding& b) const {
@@ -131,6 +136,9 @@ class InputSystem final : public System {
 
   InputScript script_;
   std::size_t nextEvent_ = 0;
+  std::size_t block_ = 0;
+  std::uint64_t blockStart_ = 1;  ///< frameCount of the block's frame 0
+  std::uint64_t seenLoads_ = 0;
   std::map<std::string, Sample, std::less<>> scriptedButtons_;
   std::map<std::string, float, std::less<>> scriptedAxes_;
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "InputFixture.h"
 #include "engine/input/InputScript.h"
 
@@ -110,7 +112,44 @@ INSTANTIATE_TEST_SUITE_P(
                       Malformed{"1 touch DPad -3", "DPad takes a value from -1 to 1", 1},
                       Malformed{"1 pointer 10 down", "'pointer' takes x y and down, move or up", 1},
                       Malformed{"1 pointer ten 20 down", "two numbers", 1},
-                      Malformed{"1 pointer 10 20 drag", "down, move or up", 1}));
+                      Malformed{"1 pointer 10 20 drag", "down, move or up", 1},
+                      Malformed{"0 tap Jump\nscene", "'scene' takes a scene name", 2},
+                      Malformed{"scene Level1 Level2", "'scene' takes a scene name", 1},
+                      Malformed{"include", "'include' takes a file name", 1},
+                      Malformed{"0 tap Jump\ninclude nowhere.txt", "nowhere.txt: file not found", 2}));
+
+TEST_F(ScriptParse, IncludedFilesPlayInTheBlockTheyAreIncludedIn) {
+  WriteFile("level1.txt", "0 axis Horizontal 1\n30 tap Jump\n");
+  WriteFile("level2.txt", "5 tap Fire1\n9 jump\n");
+  const std::string run = WriteFile("run.txt",
+                                    "2 click \"New Game\"\n"
+                                    "scene Level1\n"
+                                    "include level1.txt\n"
+                                    "40 release Jump\n"
+                                    "scene Level2\n"
+                                    "include level1.txt\n");
+  ASSERT_FALSE(input.LoadScript(run));
+  InputScript parsed;
+  ASSERT_FALSE(parsed.Load(run, input.bindings()));
+  EXPECT_EQ(parsed.blockScenes(), (std::vector<std::string>{"", "Level1", "Level2"}));
+  std::vector<std::tuple<std::size_t, std::uint64_t, std::string>> seen;
+  for (const auto& e : parsed.events()) seen.emplace_back(e.block, e.frame, parsed.files()[e.file].substr(parsed.files()[e.file].rfind('/') + 1) + ":" + std::to_string(e.line));
+  EXPECT_EQ(seen, (std::vector<std::tuple<std::size_t, std::uint64_t, std::string>>{
+                      {0, 2, "run.txt:1"}, {1, 0, "level1.txt:1"}, {1, 30, "level1.txt:2"}, {1, 40, "run.txt:4"},
+                      {2, 0, "level1.txt:1"}, {2, 30, "level1.txt:2"}}));
+
+  // An error inside an included file names that file and its line.
+  const auto error = parsed.Load(WriteFile("broken.txt", "scene Level2\ninclude level2.txt\n"), input.bindings());
+  ASSERT_TRUE(error);
+  EXPECT_NE(error->find("level2.txt:2: unknown verb 'jump'"), std::string::npos) << *error;
+  EXPECT_TRUE(parsed.events().empty());
+}
+
+TEST_F(ScriptParse, AFileThatIncludesItselfStops) {
+  const auto error = input.LoadScript(WriteFile("loop.txt", "0 tap Jump\ninclude loop.txt\n"));
+  ASSERT_TRUE(error);
+  EXPECT_NE(error->find("nested deeper"), std::string::npos) << *error;
+}
 
 TEST_F(ScriptParse, MissingFileIsAnErrorNamingIt) {
   const auto error = input.LoadScript("/nonexistent/run.script");

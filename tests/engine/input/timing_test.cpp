@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "InputFixture.h"
+#include "engine/core/Assets.h"
 
 using engine::Input;
 using engine::PointerPhase;
@@ -122,4 +125,63 @@ TEST(InputFacade, AnswersNeutrallyWithoutAnInputSystem) {
   EXPECT_EQ(engine::TouchControls::Subscribe(
                 "Jump", [] {}, [] {}),
             0);
+}
+
+/// Blocks of a script waiting for scenes of the engine's own fixtures, loaded as a game loads
+/// them: requested in one frame, active from the next.
+class SceneBlocks : public InputTest {
+ protected:
+  SceneBlocks() : savedRoot_(engine::Assets::Root()) {
+    engine::Assets::SetRoot(std::string(RIFFRUN_TEST_DIR) + "/engine/core/fixtures");
+  }
+  ~SceneBlocks() override { engine::Assets::SetRoot(savedRoot_); }
+
+  /// One frame a character for `frames` frames of `name`, as ButtonTrace, asking for a load
+  /// of `scene` after each frame listed in `loadsAfter`.
+  std::string TraceWithLoads(const std::string& name, int frames, const std::vector<int>& loadsAfter,
+                             const std::string& scene = "Good") {
+    std::string out;
+    for (int i = 1; i <= frames; ++i) {
+      Step();
+      out += Input::GetButtonDown(name) ? 'D' : Input::GetButtonUp(name) ? 'U' : Input::GetButton(name) ? 'H' : '.';
+      if (std::find(loadsAfter.begin(), loadsAfter.end(), i) != loadsAfter.end()) world.LoadSceneAsync(scene);
+    }
+    return out;
+  }
+
+ private:
+  std::string savedRoot_;
+};
+
+TEST_F(SceneBlocks, CountFramesFromTheEndOfTheirScenesLoad) {
+  // Good is asked for after frames 3 and 9, so it is active from frames 5 and 11 on.
+  Script("1 tap Jump\n"
+         "8 tap Jump       # never: the scene is left before\n"
+         "scene Good\n"
+         "2 tap Jump\n"
+         "scene Good       # the second load, not the one before\n"
+         "0 tap Jump\n");
+  EXPECT_EQ(TraceWithLoads("Jump", 13, {3, 9}), ".DU...DU..DU.");
+  EXPECT_TRUE(input.ScriptFinished());
+}
+
+TEST_F(SceneBlocks, StartAsARunInTheirSceneWouldWithNothingHeldOver) {
+  Script("0 press Fire1\n0 axis Horizontal 1\nscene Good\n3 press Fire1\n");
+  EXPECT_EQ(TraceWithLoads("Fire1", 9, {2}), "DHHU..DHH");
+}
+
+TEST_F(SceneBlocks, WaitForTheirOwnScene) {
+  Script("scene Elsewhere\n0 tap Jump\n");
+  EXPECT_EQ(TraceWithLoads("Jump", 6, {1}), "......");
+  EXPECT_FALSE(input.ScriptFinished());
+}
+
+TEST_F(InputTest, AnyKeyDownSeesScriptedButtonsAndThePointer) {
+  Script("1 tap Fire1\n3 pointer 10 10 down\n4 pointer 10 10 up\n5 press Jump\n");
+  std::string trace;
+  for (int i = 0; i < 7; ++i) {
+    Step();
+    trace += Input::AnyKeyDown() ? 'D' : '.';
+  }
+  EXPECT_EQ(trace, ".D.D.D.");
 }
