@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Random.h"
-#include "engine/platform/DesktopAds.h"
+#include "engine/platform/PlaceholderAds.h"
 #include "game/GameManager.h"
 #include "presentation/AudioManager.h"
 #include "screens/MenuFixture.h"
@@ -247,7 +247,7 @@ TEST_F(Selection, OnlyBrowsingCanBeClosedWithoutAPick) {
 }
 
 TEST_F(Selection, EveryThirdOpeningBringsAnAdvertisementAndAVideoHoldsTheScreenBack) {
-  auto& ads = world.AddSystem<DesktopAds>(world);
+  auto& ads = world.AddSystem<PlaceholderAds>(world);
   Ads::Set(std::shared_ptr<Ads>(&ads, [](Ads*) {}));
   bool sawVideo = false;
   bool sawInterstitial = false;
@@ -271,7 +271,7 @@ TEST_F(Selection, EveryThirdOpeningBringsAnAdvertisementAndAVideoHoldsTheScreenB
         sawVideo = true;
         EXPECT_EQ(screen.canvasFade->canvasGroup->alpha, 0);
         EXPECT_FALSE(ads.Close()) << "the video plays to its end first";
-        StepSeconds(DesktopAds::kRewardedSeconds);
+        StepSeconds(PlaceholderAds::kRewardedSeconds);
         EXPECT_EQ(screen.canvasFade->canvasGroup->alpha, 0);
         EXPECT_TRUE(ads.Close());
         Step(3);

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/platform/DesktopAds.h"
+#include "engine/platform/PlaceholderAds.h"
 #include "engine/platform/DesktopPlayGames.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/RectTransform.h"
@@ -190,7 +190,7 @@ TEST_F(Keyboard, TheSelectorIsPlayedWithArrowsAndCancelCloses) {
 }
 
 TEST_F(Keyboard, NothingIsTakenWhileAnAdvertisementIsUp) {
-  auto& ads = world.AddSystem<DesktopAds>(world);
+  auto& ads = world.AddSystem<PlaceholderAds>(world);
   ui->inputBlocked = [&ads] { return ads.fullScreenShown(); };
   OpenMenu();
   ads.ShowInterstitial();
@@ -206,7 +206,7 @@ TEST_F(Keyboard, NothingIsTakenWhileAnAdvertisementIsUp) {
 }
 
 TEST_F(Keyboard, ThePlaceholdersCloseOnCancelOrAClickTheVideoOnlyOnceItPlayed) {
-  auto& ads = world.AddSystem<DesktopAds>(world);
+  auto& ads = world.AddSystem<PlaceholderAds>(world);
   ads.ShowInterstitial();
   Step();
   EXPECT_TRUE(ads.fullScreenShown());
@@ -217,7 +217,7 @@ TEST_F(Keyboard, ThePlaceholdersCloseOnCancelOrAClickTheVideoOnlyOnceItPlayed) {
   ads.ShowRewardedVideo([&](bool completed) { finished.push_back(completed); });
   Play("0 pointer 640 360 down\n1 pointer 640 360 up", 2);
   EXPECT_TRUE(ads.fullScreenShown()) << "still playing";
-  StepSeconds(DesktopAds::kRewardedSeconds);
+  StepSeconds(PlaceholderAds::kRewardedSeconds);
   EXPECT_TRUE(ads.fullScreenShown()) << "it waits for the player";
   Play("0 pointer 640 360 down\n1 pointer 640 360 up", 2);
   EXPECT_FALSE(ads.fullScreenShown());

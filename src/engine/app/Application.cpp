@@ -21,8 +21,8 @@
 #include "engine/input/TouchControls.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/PhysicsSystem.h"
-#include "engine/platform/DesktopAds.h"
 #include "engine/platform/DesktopPlayGames.h"
+#include "engine/platform/PlaceholderAds.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Display.h"
 #include "engine/render/RenderSystem.h"
@@ -127,16 +127,21 @@ int Application::BuildWorld(const std::vector<std::string>& scenes) {
   }
   world.AddSystem<PhysicsSystem>(world);
   world.AddSystem<AudioSystem>(world, o.headless ? AudioBackend::None : AudioBackend::Device);
-  auto ads = std::shared_ptr<DesktopAds>(&world.AddSystem<DesktopAds>(world), [](DesktopAds*) {});
+  // The desktop has no advertising network: the logger stands in. The touch build shows where
+  // its advertisements will be.
+  std::shared_ptr<PlaceholderAds> ads;
+  if (Platform::Current() == RuntimePlatform::Android) {
+    ads = std::shared_ptr<PlaceholderAds>(&world.AddSystem<PlaceholderAds>(world), [](PlaceholderAds*) {});
+  }
   Ads::Set(ads);
   PlayGames::Set(
       std::shared_ptr<DesktopPlayGames>(&world.AddSystem<DesktopPlayGames>(world), [](DesktopPlayGames*) {}));
   auto& render = world.AddSystem<RenderSystem>(world, display);
   auto& ui = world.AddSystem<UiSystem>(world, render);
-  ui.inputBlocked = [ads] { return ads->fullScreenShown(); };
+  if (ads) ui.inputBlocked = [ads] { return ads->fullScreenShown(); };
   TouchControls::SetScreenSize(display.width(), display.height());
   render.AddOverlay([](SDL_Renderer* r, int w, int h) { TouchControls::Draw(r, w, h); });
-  render.AddOverlay([ads](SDL_Renderer* r, int w, int h) { ads->Draw(r, w, h); });
+  if (ads) render.AddOverlay([ads](SDL_Renderer* r, int w, int h) { ads->Draw(r, w, h); });
 
   input.clickHandler = [&ui](const std::string& label) {
     Button* button = ui.FindButtonByLabel(label);

@@ -4,8 +4,9 @@
 
 namespace engine {
 
-/// The advertising service. Desktop builds use a stand-in that shows placeholders in the game's
-/// own window; a phone build plugs in a real mediation package behind the same calls.
+/// The advertising service. The desktop has none: its calls are only logged. The touch build
+/// stands in placeholders in the game's own window, where a phone build plugs in a real
+/// mediation package behind the same calls.
 class Ads {
  public:
   enum class BannerSize { Smart };
@@ -17,8 +18,10 @@ class Ads {
   virtual void ShowInterstitial() = 0;
   /// `onFinished(completed)` is called once the video is closed.
   virtual void ShowRewardedVideo(std::function<void(bool completed)> onFinished) = 0;
+  /// A full-screen advertisement is up and takes the player's input.
+  virtual bool fullScreenShown() const { return false; }
 
-  /// The service in use; never null once the application has started (tests get a logger).
+  /// The service in use; never null (the logger unless one was set).
   static Ads& Get();
   static void Set(std::shared_ptr<Ads> ads);
 };

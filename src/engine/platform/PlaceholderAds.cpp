@@ -1,40 +1,18 @@
-#include "engine/platform/DesktopAds.h"
+#include "engine/platform/PlaceholderAds.h"
 
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 
 namespace engine {
 
-namespace {
-/// Calls land in the log only, for tests and tools that have no window.
-class LoggingAds final : public Ads {
- public:
-  void Initialize() override { Log::Info("Ads: initialise"); }
-  void ShowBanner(BannerSize, BannerPosition) override { Log::Info("Ads: show smart banner at bottom"); }
-  void ShowInterstitial() override { Log::Info("Ads: show interstitial"); }
-  void ShowRewardedVideo(std::function<void(bool)> onFinished) override {
-    Log::Info("Ads: show rewarded video");
-    if (onFinished) onFinished(true);
-  }
-};
+void PlaceholderAds::Initialize() { Log::Info("Ads: initialise"); }
 
-std::shared_ptr<Ads>& Storage() {
-  static std::shared_ptr<Ads> ads = std::make_shared<LoggingAds>();
-  return ads;
-}
-}  // namespace
-
-Ads& Ads::Get() { return *Storage(); }
-void Ads::Set(std::shared_ptr<Ads> ads) { Storage() = ads ? std::move(ads) : std::make_shared<LoggingAds>(); }
-
-void DesktopAds::Initialize() { Log::Info("Ads: initialise"); }
-
-void DesktopAds::ShowBanner(BannerSize, BannerPosition) {
+void PlaceholderAds::ShowBanner(BannerSize, BannerPosition) {
   Log::Info("Ads: show smart banner at bottom");
   bannerShown_ = true;
 }
 
-void DesktopAds::ShowInterstitial() {
+void PlaceholderAds::ShowInterstitial() {
   Log::Info("Ads: show interstitial");
   if (showing_ != Showing::None) Finish(false);
   showing_ = Showing::Interstitial;
@@ -42,7 +20,7 @@ void DesktopAds::ShowInterstitial() {
   shownInFrame_ = world_.clock().frameCount;
 }
 
-void DesktopAds::ShowRewardedVideo(std::function<void(bool)> onFinished) {
+void PlaceholderAds::ShowRewardedVideo(std::function<void(bool)> onFinished) {
   Log::Info("Ads: show rewarded video");
   if (showing_ != Showing::None) Finish(false);
   showing_ = Showing::Rewarded;
@@ -51,12 +29,12 @@ void DesktopAds::ShowRewardedVideo(std::function<void(bool)> onFinished) {
   onFinished_ = std::move(onFinished);
 }
 
-bool DesktopAds::closable() const {
+bool PlaceholderAds::closable() const {
   return showing_ == Showing::Interstitial ||
          (showing_ == Showing::Rewarded && world_.clock().unscaledTime - shownAt_ + 1e-9 >= kRewardedSeconds);
 }
 
-bool DesktopAds::Close() {
+bool PlaceholderAds::Close() {
   if (showing_ == Showing::None) return false;
   if (!closable()) {
     Log::Info("Ads: the rewarded video is still playing");
@@ -68,7 +46,7 @@ bool DesktopAds::Close() {
   return true;
 }
 
-void DesktopAds::Finish(bool completed) {
+void PlaceholderAds::Finish(bool completed) {
   Log::Info(std::string("Ads: ") + (showing_ == Showing::Rewarded ? "rewarded video" : "interstitial") +
             (completed ? " finished" : " replaced before it finished"));
   showing_ = Showing::None;
@@ -78,7 +56,7 @@ void DesktopAds::Finish(bool completed) {
   if (callback) callback(completed);
 }
 
-void DesktopAds::EndFrame() {
+void PlaceholderAds::EndFrame() {
   // At the end of the frame, so the press that closes it is not taken by the UI under it as well
   // (the UI ignores input while the placeholder is up); the press that brought it up does not
   // close it.
@@ -86,7 +64,7 @@ void DesktopAds::EndFrame() {
   if (Input::GetButtonDown("Cancel") || Input::PointerDown()) Close();
 }
 
-void DesktopAds::Draw(SDL_Renderer* renderer, int width, int height) const {
+void PlaceholderAds::Draw(SDL_Renderer* renderer, int width, int height) const {
   if (bannerShown_) {
     const int h = std::max(32, height / 14);
     const SDL_Rect strip{0, height - h, width, h};

@@ -9,15 +9,15 @@
 
 namespace engine {
 
-/// Advertising on desktop: every call is logged, the banner is a strip along the bottom of the
-/// window, and the full-screen placeholders stay until the player closes them with "Cancel" or a
+/// What the touch build shows where its advertisements will be: every call is logged, the banner
+/// is a strip along the bottom of the window, and the full-screen placeholders stay until the player closes them with "Cancel" or a
 /// click: the interstitial at once, the rewarded video once it has played, which completes it.
-class DesktopAds final : public Ads, public System {
+class PlaceholderAds final : public Ads, public System {
  public:
   /// Seconds the rewarded video plays before it can be closed (unscaled time).
   static constexpr double kRewardedSeconds = 5.0;
 
-  explicit DesktopAds(World& world) : world_(world) {}
+  explicit PlaceholderAds(World& world) : world_(world) {}
 
   void Initialize() override;
   void ShowBanner(BannerSize size, BannerPosition position) override;
@@ -29,7 +29,7 @@ class DesktopAds final : public Ads, public System {
   bool Close();
   /// The rewarded video has played long enough to be closed.
   bool closable() const;
-  bool fullScreenShown() const { return showing_ != Showing::None; }
+  bool fullScreenShown() const override { return showing_ != Showing::None; }
 
   /// Takes the player's "Cancel" or click of this frame for the placeholder.
   void EndFrame() override;
