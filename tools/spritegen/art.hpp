@@ -14,5 +14,6 @@ Atlas drawBosses();
 Atlas drawRagdoll();
 Atlas drawSpecial();
 Atlas drawUi();
+Atlas drawCave();
 
 }  // namespace sg

@@ -26,6 +26,7 @@ int main(int argc, char** argv) {
             sg::drawRagdoll,
             sg::drawSpecial,
             sg::drawUi,
+            sg::drawCave,
         };
         std::ofstream index((dir / "index.json").string(), std::ios::binary);
         index << "{\n  \"atlases\": {\n";

@@ -248,6 +248,34 @@ Image torch(int i) {
     return im;
 }
 
+// A wooden notice on a post: the tutorial's signs.
+Image signpost() {
+    Image im(36, 40);
+    Image post(36, 40);
+    fillRect(post, 16, 18, 4, 21, pal::wood[1]);
+    autoShade(post);
+    outline(post);
+    over(im, post);
+    Image board(36, 40);
+    fillRect(board, 2, 3, 32, 17, pal::wood[2]);
+    for (int x = 3; x < 33; ++x) {
+        board.set(x, 9, pal::wood[1]);
+        board.set(x, 14, pal::wood[1]);
+    }
+    autoShade(board);
+    // Scribbled lines of writing and two nails.
+    for (int row : {6, 11, 16})
+        for (int x = 6; x < 30; ++x)
+            if (hash01(x / 3, row, 12) < 0.7f) board.set(x, row, pal::wood[0]);
+    board.set(4, 5, pal::steel[3]);
+    board.set(31, 5, pal::steel[3]);
+    outline(board);
+    over(im, board);
+    for (int x = 10; x < 26; ++x)
+        if (hash01(x, 0, 13) < 0.5f) im.set(x, 38, pal::grass[2]);
+    return im;
+}
+
 Image tombstone() {
     Image im(22, 28);
     fillRect(im, 2, 9, 18, 18, pal::stone[2]);
@@ -332,6 +360,7 @@ Atlas drawProps() {
     a.add("tree", tree(), kFeet);
     a.addClip("Torch", frames(3, torch), kFeet, 8, true);
     a.add("tombstone", tombstone(), kFeet);
+    a.add("sign", signpost(), kFeet);
     a.add("castle_window", castleWindow(), kCentre);
     return a;
 }

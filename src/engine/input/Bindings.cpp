@@ -2,6 +2,8 @@
 
 #include <SDL2/SDL_keyboard.h>
 
+#include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -135,7 +137,99 @@ void MergeTable(const json& table, const std::string& at, std::map<std::string, 
   }
 }
 
+/// "A or B or C", each name once, empty names left out.
+std::string JoinOr(const std::vector<std::string>& names) {
+  std::vector<std::string> shown;
+  for (const std::string& n : names) {
+    if (!n.empty() && std::find(shown.begin(), shown.end(), n) == shown.end()) shown.push_back(n);
+  }
+  std::string out;
+  for (const std::string& n : shown) out += (out.empty() ? "" : " or ") + n;
+  return out;
+}
+
+std::string KeyName(SDL_Scancode key) { return SDL_GetScancodeName(key); }
+
+bool IsDPad(SDL_GameControllerButton b) {
+  return b >= SDL_CONTROLLER_BUTTON_DPAD_UP && b <= SDL_CONTROLLER_BUTTON_DPAD_RIGHT;
+}
+
+std::string PadButtonName(SDL_GameControllerButton button) {
+  switch (button) {
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return "LB";
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return "RB";
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: return "D-pad up";
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return "D-pad down";
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return "D-pad left";
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return "D-pad right";
+    default: break;
+  }
+  // The face and menu buttons read as printed on the pad: "a" is A, "start" Start.
+  const char* sdlName = SDL_GameControllerGetStringForButton(button);
+  std::string name = sdlName ? sdlName : "";
+  if (!name.empty()) name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
+  return name;
+}
+
+template <class Control, class NameOf>
+std::vector<std::string> Names(const std::vector<Control>& controls, NameOf nameOf) {
+  std::vector<std::string> out;
+  for (Control c : controls) out.push_back(nameOf(c));
+  return out;
+}
+
+/// "Left/Right" for each pair of opposite controls, an unpaired one alone.
+template <class Control, class NameOf>
+std::vector<std::string> Pairs(const std::vector<Control>& negative, const std::vector<Control>& positive,
+                               NameOf nameOf) {
+  std::vector<std::string> out;
+  for (std::size_t i = 0; i < std::max(negative.size(), positive.size()); ++i) {
+    const std::string n = i < negative.size() ? nameOf(negative[i]) : "";
+    const std::string p = i < positive.size() ? nameOf(positive[i]) : "";
+    out.push_back(n.empty() || p.empty() ? n + p : n + "/" + p);
+  }
+  return out;
+}
+
+std::string StickName(SDL_GameControllerAxis axis) {
+  switch (axis) {
+    case SDL_CONTROLLER_AXIS_LEFTX:
+    case SDL_CONTROLLER_AXIS_LEFTY: return "left stick";
+    case SDL_CONTROLLER_AXIS_RIGHTX:
+    case SDL_CONTROLLER_AXIS_RIGHTY: return "right stick";
+    case SDL_CONTROLLER_AXIS_TRIGGERLEFT: return "left trigger";
+    case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: return "right trigger";
+    default: return "";
+  }
+}
+
+std::string DescribeAxis(const AxisBinding& a, InputDevice device) {
+  if (device == InputDevice::Keyboard) return JoinOr(Pairs(a.negative, a.positive, KeyName));
+  std::vector<std::string> names{StickName(a.gamepadAxis)};
+  // Both directions on the d-pad read as one control.
+  if (!a.gamepadNegative.empty() && std::all_of(a.gamepadNegative.begin(), a.gamepadNegative.end(), IsDPad) &&
+      std::all_of(a.gamepadPositive.begin(), a.gamepadPositive.end(), IsDPad)) {
+    names.push_back("D-pad");
+  } else {
+    const auto pairs = Pairs(a.gamepadNegative, a.gamepadPositive, PadButtonName);
+    names.insert(names.end(), pairs.begin(), pairs.end());
+  }
+  return JoinOr(names);
+}
+
+std::string DescribeButton(const ButtonBinding& b, InputDevice device) {
+  return device == InputDevice::Keyboard ? JoinOr(Names(b.keys, KeyName)) : JoinOr(Names(b.gamepad, PadButtonName));
+}
+
 }  // namespace
+
+std::string DescribeBinding(const Bindings& bindings, std::string_view name, InputDevice device) {
+  const std::string key(name);
+  if (const auto it = bindings.buttons.find(key); it != bindings.buttons.end()) return DescribeButton(it->second, device);
+  if (const auto it = bindings.actions.find(key); it != bindings.actions.end()) return DescribeButton(it->second, device);
+  if (const auto it = bindings.axes.find(key); it != bindings.axes.end()) return DescribeAxis(it->second, device);
+  return "";
+}
 
 void Bindings::Merge(const json& j, const std::string& file, std::vector<std::string>& errors) {
   const Report report{file, errors};

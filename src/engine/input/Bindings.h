@@ -15,6 +15,7 @@
 #include <map>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -47,6 +48,14 @@ struct Bindings {
   /// concerns is left as it was.
   void Merge(const nlohmann::json& json, const std::string& file, std::vector<std::string>& errors);
 };
+
+/// What the player holds.
+enum class InputDevice { Keyboard, Gamepad };
+
+/// The controls bound to the button, action or axis `name` on `device`, as a player names them:
+/// "Space or Z", "A", "Left/Right or A/D", "left stick or D-pad". Empty when nothing on that
+/// device is bound to it.
+std::string DescribeBinding(const Bindings& bindings, std::string_view name, InputDevice device);
 
 /// Reads and merges the bindings file at `path` over `into`. Returns false with `errors` when the
 /// file cannot be read or parsed; a file that parses but has bad fields returns true with errors.

@@ -95,6 +95,7 @@ void InputSystem::HandleEvent(const SDL_Event& event) {
   switch (event.type) {
     case SDL_KEYDOWN:
       if (!event.key.repeat) keys_.Down(event.key.keysym.scancode);
+      deviceInUse_ = InputDevice::Keyboard;
       break;
     case SDL_KEYUP:
       keys_.Up(event.key.keysym.scancode);
@@ -108,8 +109,9 @@ void InputSystem::HandleEvent(const SDL_Event& event) {
     case SDL_CONTROLLERAXISMOTION:
       if (auto it = pads_.find(event.caxis.which);
           it != pads_.end() && event.caxis.axis < SDL_CONTROLLER_AXIS_MAX) {
-        it->second.axes[event.caxis.axis] =
-            std::max(-1.0f, static_cast<float>(event.caxis.value) / 32767.0f);
+        const float value = std::max(-1.0f, static_cast<float>(event.caxis.value) / 32767.0f);
+        it->second.axes[event.caxis.axis] = value;
+        if (std::abs(value) > bindings_.deadZone) deviceInUse_ = InputDevice::Gamepad;
       }
       break;
     case SDL_CONTROLLERBUTTONDOWN:
@@ -117,6 +119,7 @@ void InputSystem::HandleEvent(const SDL_Event& event) {
       if (auto it = pads_.find(event.cbutton.which); it != pads_.end()) {
         if (event.type == SDL_CONTROLLERBUTTONDOWN) {
           it->second.buttons.Down(event.cbutton.button);
+          deviceInUse_ = InputDevice::Gamepad;
         } else {
           it->second.buttons.Up(event.cbutton.button);
         }

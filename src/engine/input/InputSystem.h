@@ -60,6 +60,9 @@ class InputSystem final : public System {
   /// then announces (present ones included) as SDL_CONTROLLERDEVICEADDED.
   void HandleEvent(const SDL_Event& event);
   std::size_t gamepadCount() const { return pads_.size(); }
+  /// The device the player last pressed a control of (a key, a pad button, a stick pushed past
+  /// the dead zone); the keyboard until then and in scripted runs.
+  InputDevice deviceInUse() const { return deviceInUse_; }
 
   /// Reads the whole script; "file:LINE: what" when a line is malformed. Line frame N applies
   /// during the world frame whose frameCount is N + 1; in a `scene` block, during the Nth frame
@@ -133,6 +136,7 @@ class InputSystem final : public System {
 
   Switches<SDL_NUM_SCANCODES> keys_;
   std::map<SDL_JoystickID, Pad> pads_;
+  InputDevice deviceInUse_ = InputDevice::Keyboard;
 
   InputScript script_;
   std::size_t nextEvent_ = 0;

@@ -71,6 +71,15 @@ bool TouchOverlay::IsButton(std::string_view name) {
   return name == "Jump" || name == "Fire1" || name == "leftButton" || name == "rightButton";
 }
 
+std::string_view TouchOverlay::Describe(std::string_view name) {
+  if (name == kDPad) return "the arrows on the left";
+  if (name == "Jump") return "the arrow button on the right";
+  if (name == "Fire1") return "the round button on the right";
+  if (name == "leftButton") return "the left corner button";
+  if (name == "rightButton") return "the right corner button";
+  return "";
+}
+
 TouchOverlay::Control* TouchOverlay::Find(std::string_view name) {
   for (Control& c : controls_) {
     if (c.name == name) return &c;

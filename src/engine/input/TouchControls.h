@@ -22,6 +22,9 @@ class TouchOverlay {
   static constexpr std::string_view kDPad = "DPad";
   /// Jump, Fire1, leftButton or rightButton: the controls that are pressed rather than steered.
   static bool IsButton(std::string_view name);
+  /// How a player finds control `name` on the screen ("the arrow button on the right"); empty
+  /// for a name that is no control.
+  static std::string_view Describe(std::string_view name);
 
   using Callback = std::function<void()>;
   struct Circle {

@@ -136,3 +136,38 @@ TEST(Bindings, MissingDefaultsFileIsReportedAndTheGameRunsUnbound) {
   EXPECT_NE(lines.front().find("no_such_folder/input.json: file not found"), std::string::npos)
       << lines.front();
 }
+
+struct Described {
+  const char* name;
+  engine::InputDevice device;
+  const char* expected;
+};
+void PrintTo(const Described& d, std::ostream* os) {
+  *os << d.name << (d.device == engine::InputDevice::Keyboard ? " on the keyboard" : " on a gamepad");
+}
+
+class DescribedBindings : public InputTest, public ::testing::WithParamInterface<Described> {};
+
+TEST_P(DescribedBindings, NameTheShippedControlsOfTheDevice) {
+  const Described& d = GetParam();
+  EXPECT_EQ(engine::DescribeBinding(input.bindings(), d.name, d.device), d.expected);
+}
+
+using engine::InputDevice;
+INSTANTIATE_TEST_SUITE_P(
+    Shipped, DescribedBindings,
+    ::testing::Values(Described{"Jump", InputDevice::Keyboard, "Space or Z"},
+                      Described{"Jump", InputDevice::Gamepad, "A"},
+                      Described{"Fire1", InputDevice::Keyboard, "X or Left Ctrl"},
+                      Described{"Cancel", InputDevice::Gamepad, "B or Start"},
+                      Described{"Horizontal", InputDevice::Keyboard, "Left/Right or A/D"},
+                      Described{"Horizontal", InputDevice::Gamepad, "left stick or D-pad"},
+                      Described{"leftButton", InputDevice::Gamepad, "LB"},
+                      Described{"Fullscreen", InputDevice::Gamepad, ""},  // bound to keys only
+                      Described{"Dash", InputDevice::Keyboard, ""}));
+
+TEST_F(InputTest, DescriptionsFollowThePlayersBindings) {
+  ASSERT_TRUE(input.LoadPlayerBindings(kFixtures + "override"));
+  EXPECT_EQ(engine::DescribeBinding(input.bindings(), "Jump", InputDevice::Keyboard), "W");
+  EXPECT_EQ(engine::DescribeBinding(input.bindings(), "Dash", InputDevice::Keyboard), "Left Shift");
+}

@@ -167,6 +167,29 @@ TEST_F(GamepadTest, PlayerDeadZoneApplies) {
   Pump();
 }
 
+TEST_F(GamepadTest, TheDeviceInUseIsTheOneLastPressed) {
+  using engine::InputDevice;
+  EXPECT_EQ(input.deviceInUse(), InputDevice::Keyboard) << "until anything is pressed";
+  const int index = Plug();
+  Pump();
+  SDL_Joystick* stick = SDL_JoystickOpen(index);
+  ASSERT_NE(stick, nullptr) << SDL_GetError();
+  SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_LEFTX, 6000);  // resting thumb
+  Pump();
+  EXPECT_EQ(input.deviceInUse(), InputDevice::Keyboard) << "a stick inside the dead zone is no use";
+  SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_LEFTX, 30000);
+  Pump();
+  EXPECT_EQ(input.deviceInUse(), InputDevice::Gamepad);
+  input.HandleEvent(Key(SDL_SCANCODE_SPACE, true));
+  EXPECT_EQ(input.deviceInUse(), InputDevice::Keyboard);
+  SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_A, 1);
+  Pump();
+  EXPECT_EQ(input.deviceInUse(), InputDevice::Gamepad);
+  SDL_JoystickClose(stick);
+  SDL_JoystickDetachVirtual(index);
+  Pump();
+}
+
 TEST_F(LiveInputTest, EventsOfAnUnknownControllerAreIgnored) {
   SDL_Event e{};
   e.type = SDL_CONTROLLERBUTTONDOWN;
@@ -179,4 +202,5 @@ TEST_F(LiveInputTest, EventsOfAnUnknownControllerAreIgnored) {
   Step();
   EXPECT_FALSE(Input::GetButton("Jump"));
   EXPECT_EQ(input.gamepadCount(), 0u);
+  EXPECT_EQ(input.deviceInUse(), engine::InputDevice::Keyboard);
 }
