@@ -15,7 +15,7 @@ void CheckPoint::TakeDamage(int) {
 }
 
 Sequence CheckPoint::StartSaveGame() {
-  GameData record = NewRecordKeepingPurchases();
+  GameData record = NewRecordKeepingProgress();
   record.currentScene = SceneHelper::instance()->GetCurrentSceneId();
   if (GuyController* guy = GuyController::instance()) {
     const Vec3 p = guy->transform().position();

@@ -79,6 +79,7 @@ void GamePersistenceSystem::SaveGame(const GameData& gameData) {
   const std::string path = folder + "/game.data";
   Log::Info(path);
   Write(path, gameData);
+  RestartPlayClock();
 }
 
 std::optional<GameData> GamePersistenceSystem::LoadGame() {
@@ -92,7 +93,15 @@ std::optional<GameData> GamePersistenceSystem::LoadGame() {
 std::optional<GameData> GamePersistenceSystem::LoadGameAndUpdatePlayerPosition() {
   auto data = LoadGame();
   if (data) updatePlayerPosition = true;
+  // Time in the menu before Continue is not play.
+  RestartPlayClock();
   return data;
+}
+
+void GamePersistenceSystem::RestartPlayClock() { playClockStart_ = world().clock().time; }
+
+float GamePersistenceSystem::UnsavedPlayTime() const {
+  return static_cast<float>(world().clock().time - playClockStart_);
 }
 
 void GamePersistenceSystem::DeleteGame() {
@@ -100,6 +109,7 @@ void GamePersistenceSystem::DeleteGame() {
   if (folder.empty()) return;
   Log::Info(folder);
   CheckCurrentSlot();
+  RestartPlayClock();
   std::error_code ec;
   for (const auto& entry : fs::directory_iterator(folder, ec)) {
     if (entry.is_regular_file()) fs::remove(entry.path(), ec);

@@ -27,6 +27,9 @@ class GamePersistenceSystem : public engine::Component, public ISceneStateReport
   void SaveFinalBossState(const FinalBossStateData& finalBossStateData);
   std::optional<FinalBossStateData> LoadFinalBossState(FinalBossId finalBossId);
   engine::Sequence UpdateGuyPosition();
+  /// Game time played since this run last saved, continued or deleted the game: what a save
+  /// adds to the stored play time.
+  float UnsavedPlayTime() const;
 
   void OnStartLoadNewLevel() override {}
   void OnLoadNewLevel() override;
@@ -39,4 +42,7 @@ class GamePersistenceSystem : public engine::Component, public ISceneStateReport
 
  private:
   static engine::Ref<GamePersistenceSystem> instance_;
+  /// The world's game time when the play-time count last started over.
+  double playClockStart_ = 0;
+  void RestartPlayClock();
 };

@@ -2,12 +2,15 @@
 
 #include "game/GamePersistenceSystem.h"
 
-GameData NewRecordKeepingPurchases() {
+GameData NewRecordKeepingProgress() {
+  GamePersistenceSystem* persistence = GamePersistenceSystem::instance();
   GameData record;
-  if (auto stored = GamePersistenceSystem::instance()->LoadGame()) {
+  if (auto stored = persistence->LoadGame()) {
     record.charactersUnlocked = stored->charactersUnlocked;
     record.characterSelected = stored->characterSelected;
     record.playerMoney = stored->playerMoney;
+    record.timePlaying = stored->timePlaying;
   }
+  record.timePlaying += persistence->UnsavedPlayTime();
   return record;
 }

@@ -1,6 +1,7 @@
 #include "game/SceneHelper.h"
 
 #include <filesystem>
+#include <set>
 
 #include "engine/core/Log.h"
 #include "engine/core/Methods.h"
@@ -9,6 +10,7 @@
 #include "game/ISceneStateReporter.h"
 #include "game/ServiceAccess.h"
 #include "player/GuyController.h"
+#include "screens/CreditsScreen.h"
 #include "screens/LevelUI.h"
 #include "screens/LoadingScreen.h"
 
@@ -25,10 +27,21 @@ Ref<SceneHelper> SceneHelper::instance_;
 SceneHelper* SceneHelper::instance() { return service::Registered(instance_, "Scenes/SceneHelper"); }
 
 void SceneHelper::OnCreate() {
+  // Portals walk the levels by number from Level1, so the campaign ends at the last level of that
+  // unbroken run; the special levels listed after it are entered from the menu. A list with no
+  // Level1 ends at its last scene.
   const auto& scenes = world().buildList();
-  const std::string last = scenes.empty() ? "" : std::filesystem::path(scenes.back()).stem().string();
+  std::set<std::string> names;
+  for (const std::string& scene : scenes) names.insert(std::filesystem::path(scene).stem().string());
+  int levels = 0;
+  while (names.contains("Level" + std::to_string(levels + 1))) ++levels;
+  const std::string last = levels > 0   ? "Level" + std::to_string(levels)
+                           : scenes.empty() ? ""
+                                            : std::filesystem::path(scenes.back()).stem().string();
   lastSceneId = ParseSceneId(last);
 }
+
+SceneId SceneHelper::PastTheLastScene() const { return static_cast<SceneId>(static_cast<int>(lastSceneId) + 1); }
 
 SceneId SceneHelper::GetCurrentSceneId() const { return ParseSceneId(world().activeScene()); }
 
@@ -65,12 +78,20 @@ Sequence UntilLoaded(std::shared_ptr<SceneLoad> load) {
   while (!load->isDone) co_await NextFrame();
 }
 
-/// Runs one of the loading screen's sequences on the screen itself, to be waited for.
-template <class Step>
-SequenceHandle OnLoadingScreen(Step step) {
-  LoadingScreen* screen = LoadingScreen::instance();
+// The closing message stays up long enough to be read before the credits cover it.
+constexpr double kClosingMessageSeconds = 2.5;
+
+/// Runs one of a screen's sequences on the screen itself, to be waited for.
+template <class Screen, class Step>
+SequenceHandle OnScreen(Step step) {
+  Screen* screen = Screen::instance();
   if (!screen) return {};
   return screen->StartSequence(step(*screen));
+}
+
+template <class Step>
+SequenceHandle OnLoadingScreen(Step step) {
+  return OnScreen<LoadingScreen>(step);
 }
 }  // namespace
 
@@ -80,10 +101,13 @@ Sequence SceneHelper::_LoadScene(SceneId sceneId) {
   const SceneId current = GetCurrentSceneId();
   if (current == lastSceneId && static_cast<int>(sceneId) > static_cast<int>(current)) {
     co_await OnLoadingScreen([](LoadingScreen& s) { return s.ShowScreen(true); });
-    co_await Wait(0.4);
-    co_await UntilLoaded(world().LoadSceneAsync("MainScreen"));
+    // Under the cover the run is over: a Guy left walking there could still die or take a portal.
     if (GuyController* guy = GuyController::instance()) world().Destroy(guy->entity());
+    co_await Wait(kClosingMessageSeconds);
+    co_await OnScreen<CreditsScreen>([](CreditsScreen& s) { return s.ShowScreen(); });
+    co_await UntilLoaded(world().LoadSceneAsync("MainScreen"));
     co_await OnLoadingScreen([](LoadingScreen& s) { return s.HideScreen(); });
+    co_await OnScreen<CreditsScreen>([](CreditsScreen& s) { return s.HideScreen(); });
     loadingScene = false;
     co_return;
   }

@@ -10,7 +10,8 @@
 class SceneHelper : public engine::Component {
   RIFFRUN_COMPONENT(SceneHelper)
  public:
-  /// The last scene of the build list, read at creation.
+  /// The campaign's last level, read from the build list at creation: the end of the run of
+  /// levels from Level1 on, or the list's last scene when it has no Level1.
   SceneId lastSceneId = SceneId::MainScreen;
   /// True while a change runs.
   bool loadingScene = false;
@@ -19,6 +20,8 @@ class SceneHelper : public engine::Component {
 
   /// The active scene's name as a SceneId; a name that is none gives MainScreen.
   SceneId GetCurrentSceneId() const;
+  /// The number after the last level: asked for from that level, it ends the game.
+  SceneId PastTheLastScene() const;
   void LoadScene(SceneId sceneId);
   void LoadScene(std::string sceneName);
   /// Reloads the current scene even while another change runs.

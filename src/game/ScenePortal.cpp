@@ -30,13 +30,17 @@ SceneId ScenePortal::GetSceneToLoad() {
 }
 
 void ScenePortal::StartLoadLevel() {
+  SceneHelper* helper = SceneHelper::instance();
   const SceneId target = GetSceneToLoad();
-  GameData record = NewRecordKeepingPurchases();
-  record.currentScene = target;
+  // Forward out of the campaign's last level ends the game. No level follows, so the save stays
+  // on that one: Continue afterwards brings the player back beside this portal, not to the menu.
+  const bool ending = portalType == PortalType::NextLevelPortal && helper->GetCurrentSceneId() == helper->lastSceneId;
+  GameData record = NewRecordKeepingProgress();
+  record.currentScene = ending ? helper->lastSceneId : target;
   record.deaths = GameManager::instance()->deaths;
   if (const PlayerController* player = world().FindObjectOfType<PlayerController>()) record.playerMoney = player->playerMoney;
   GamePersistenceSystem::instance()->SaveGame(record);
-  SceneHelper::instance()->LoadScene(target);
+  helper->LoadScene(ending ? helper->PastTheLastScene() : target);
 }
 
 void ScenePortal::OnTriggerBegin(Entity& other) {

@@ -1,5 +1,6 @@
 #include "screens/LoadingScreen.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "game/ServiceAccess.h"
 #include "screens/Fading.h"
@@ -22,6 +23,7 @@ void SetActive(const Ref<Entity>& e, bool active) {
 // over the menu or the level beneath.
 Sequence LoadingScreen::ShowScreen(bool showLastMessage) {
   SetActive(tobeContinued, showLastMessage);
+  if (showLastMessage) Log::Info("LoadingScreen: the closing message");
   SetActive(words, false);
   co_await RunFadeIn(canvasFade.get());
   SetActive(words, true);

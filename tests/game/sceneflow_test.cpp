@@ -2,12 +2,17 @@
 
 #include "engine/core/Assets.h"
 #include "engine/core/Methods.h"
+#include "engine/input/InputSystem.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 #include "game/GameFixture.h"
 #include "game/GameManager.h"
+#include "game/GamePersistenceSystem.h"
+#include "game/ScenePortal.h"
 #include "player/GuyController.h"
 #include "screens/CanvasFade.h"
+#include "screens/CreditsScreen.h"
+#include "screens/MainScreen.h"
 #include "screens/LoadingScreen.h"
 
 using namespace engine;
@@ -214,32 +219,129 @@ TEST_F(SceneFlow, TheCurrentSceneIdFollowsTheActiveScenesName) {
   EXPECT_EQ(SceneHelper::instance()->GetCurrentSceneId(), SceneId::MainScreen);
 }
 
-TEST_F(SceneFlow, TheLastSceneIsReadFromTheBuildList) {
-  EXPECT_EQ(SceneHelper::instance()->lastSceneId, SceneId::Level30);
+TEST_F(SceneFlow, TheLastSceneIsTheEndOfTheLevelsFromLevel1InTheBuildList) {
+  // The special levels come after the campaign's last level in the game's own list.
+  EXPECT_EQ(SceneHelper::instance()->lastSceneId, SceneId::Level26);
+  struct Case {
+    std::vector<std::string> scenes;
+    SceneId last;
+  };
+  for (const Case& c : {Case{{"MainScreen", "Level1", "Level2", "Level4", "Level28"}, SceneId::Level2},
+                        Case{{"Level2", "Level1", "MainScreen"}, SceneId::Level2},
+                        Case{{"MainScreen", "Level28", "Level29"}, SceneId::Level29},
+                        Case{{}, SceneId::MainScreen}}) {
+    World other;
+    other.SetBuildList(c.scenes);
+    Entity& e = other.CreateEntity("Helper");
+    EXPECT_EQ(e.AddComponent<SceneHelper>().lastSceneId, c.last) << c.scenes.size();
+  }
+}
+
+/// The game's end, with a keyboard for the credits.
+class Ending : public SceneFlow {
+ protected:
+  Ending() : input(world.AddSystem<InputSystem>(world, InputSystem::Mode::Live)) {}
+
+  CreditsScreen* Credits() const { return world.FindObjectOfType<CreditsScreen>(); }
+
+  /// A key goes down this frame.
+  void PressAKey() {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.scancode = SDL_SCANCODE_RETURN;
+    input.HandleEvent(e);
+    e.type = SDL_KEYUP;
+    input.HandleEvent(e);
+  }
+
+  InputSystem& input;
+};
+
+TEST_F(Ending, TheLastLevelsNextPortalEndsTheGameAndLeavesTheSaveThereForContinue) {
+  GameData before;
+  before.timePlaying = 600;
+  before.playerMoney = 40;
+  GamePersistenceSystem::instance()->SaveGame(before);
+  ASSERT_TRUE(world.LoadScene("Level26"));
+  GameManager::instance()->deaths = 3;
+  Step(70);  // past the manager's second of grace after a load
+  ScenePortal* next = nullptr;
+  for (ScenePortal* p : world.FindObjectsOfType<ScenePortal>()) {
+    if (p->portalType == PortalType::NextLevelPortal) next = p;
+  }
+  ASSERT_NE(next, nullptr);
+  next->OnTriggerBegin(*world.FindWithTag("Player"));
+  EXPECT_EQ(next->sceneToLoad, SceneId::MainScreen) << "the portal's own target stays as stored files expect";
+
+  const auto saved = GamePersistenceSystem::instance()->LoadGame();
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(saved->currentScene, SceneId::Level26);
+  EXPECT_FALSE(saved->playerLastPosition);
+  EXPECT_EQ(saved->deaths, 3);
+  EXPECT_EQ(saved->playerMoney, 40);
+  EXPECT_NEAR(saved->timePlaying, 600 + 70 * kFrame, 1e-3);
+
+  ASSERT_GT(StepUntil([&] { return Credits() && Credits()->canvasFade->canvasGroup->alpha == 1; }, 600), 0);
+  EXPECT_EQ(Credits()->playTimeText->text, "Play time  10:01");
+  EXPECT_EQ(Credits()->deathsText->text, "Deaths  3");
+  PressAKey();
+  ASSERT_GT(StepUntil([&] { return !SceneHelper::instance()->loadingScene; }, 600), 0);
+  EXPECT_EQ(world.activeScene(), "MainScreen");
+
+  // Continue opens the last level again, the Guy beside the portal he left by.
+  MainScreen* menu = world.FindObjectOfType<MainScreen>();
+  ASSERT_NE(menu, nullptr);
+  menu->ContinueGame();
+  ASSERT_GT(StepUntil([&] { return world.activeScene() == "Level26" && !SceneHelper::instance()->loadingScene; }, 900), 0);
+  StepSeconds(0.5);
+  ScenePortal* exit = nullptr;
+  for (ScenePortal* p : world.FindObjectsOfType<ScenePortal>()) {
+    if (p->portalType == PortalType::NextLevelPortal) exit = p;
+  }
+  ASSERT_NE(exit, nullptr);
+  const GuyController* guy = GuyController::instance();
+  ASSERT_NE(guy, nullptr);
+  EXPECT_NEAR(guy->transform().position().x, exit->GetSpawnPosition().x, 0.5f);
 }
 
 /// A demo build that ends at Level3.
-class ShortBuild : public SceneFlow {
+class ShortBuild : public Ending {
  protected:
   ShortBuild() { world.SetBuildList({"MainScreen", "Level1", "Level2", "Level3"}); }
 };
 
-TEST_F(ShortBuild, GoingPastTheLastSceneShowsTheClosingMessageAndReturnsToTheMenuQuietly) {
+TEST_F(ShortBuild, GoingPastTheLastSceneShowsTheClosingMessageThenTheCreditsUntilAKeyThenTheMenu) {
   ASSERT_TRUE(world.LoadScene("Level3"));
   ASSERT_NE(GuyController::instance(), nullptr);
   EXPECT_EQ(SceneHelper::instance()->lastSceneId, SceneId::Level3);
   Recorder& recorder = Recorder::Add(world);
-  const std::vector<Seen> seen = RunChange(SceneId::Level4);
-
-  const int shown = FirstFullyShown(seen);
-  ASSERT_GT(shown, 0);
-  for (int i = 0; i <= shown; ++i) EXPECT_TRUE(seen[i].closingMessage) << i;
-  for (const Seen& s : seen) EXPECT_EQ(s.title, "");
-  EXPECT_EQ(seen[shown + 23].scene, "Level3");
-  EXPECT_EQ(seen[shown + 24].scene, "MainScreen");
-  EXPECT_EQ(world.activeScene(), "MainScreen");
-  EXPECT_TRUE(recorder.heard.empty());
+  SceneHelper* helper = SceneHelper::instance();
+  helper->LoadScene(SceneId::Level4);
+  std::vector<Seen> seen{Look()};
+  const auto credits = [&] { return Credits(); };
+  // The closing message alone, long enough to read, and the Guy gone under the cover.
+  const int shown = StepUntil([&] { return credits() != nullptr; }, 400);
+  ASSERT_GT(shown, 150);
+  EXPECT_TRUE(Look().closingMessage);
+  EXPECT_EQ(Look().loadingAlpha, 1);
   EXPECT_EQ(GuyController::instance(), nullptr);
+  EXPECT_TRUE(Logged("LoadingScreen: the closing message"));
+
+  // The credits wait, fully shown, for a key.
+  Step(240);
+  ASSERT_NE(credits(), nullptr);
+  EXPECT_EQ(credits()->canvasFade->canvasGroup->alpha, 1);
+  EXPECT_EQ(world.activeScene(), "Level3");
+  PressAKey();
+  for (int i = 0; i < 400 && helper->loadingScene; ++i) {
+    Step();
+    seen.push_back(Look());
+  }
+  EXPECT_FALSE(helper->loadingScene);
+  for (const Seen& s : seen) EXPECT_EQ(s.title, "");
+  EXPECT_EQ(world.activeScene(), "MainScreen");
+  EXPECT_EQ(credits(), nullptr);
+  EXPECT_TRUE(recorder.heard.empty());
   EXPECT_EQ(world.FindWithTag("Player"), nullptr);
   EXPECT_EQ(seen.back().loadingAlpha, -1);
   EXPECT_TRUE(Logged("_LoadScene Level4"));

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <optional>
 
@@ -12,6 +13,7 @@
 #include "game/GamePersistenceSystem.h"
 #include "presentation/AudioManager.h"
 #include "screens/CanvasFade.h"
+#include "screens/CreditsScreen.h"
 #include "screens/LoadingScreen.h"
 #include "screens/Overlay.h"
 
@@ -262,3 +264,16 @@ TEST_F(Screens, AnOverlayIsHiddenWhileAHigherOneIsUp) {
 }
 
 }  // namespace
+
+TEST(CreditsPlayTime, ReadsAsMinutesOrHoursAndSurvivesADamagedSave) {
+  struct Case {
+    float seconds;
+    const char* text;
+  };
+  for (const Case& c : {Case{0, "0:00"}, Case{59.9f, "0:59"}, Case{61, "1:01"}, Case{3599, "59:59"},
+                        Case{3600, "1:00:00"}, Case{36125, "10:02:05"}, Case{-5, "0:00"},
+                        Case{std::numeric_limits<float>::quiet_NaN(), "0:00"},
+                        Case{std::numeric_limits<float>::infinity(), "0:00"}, Case{1e12f, "99:59:59"}}) {
+    EXPECT_EQ(CreditsScreen::FormatPlayTime(c.seconds), c.text) << c.seconds;
+  }
+}
