@@ -32,7 +32,7 @@ Outcome Check(const std::string& fixture) {
   return RunChecker(std::string(RIFFRUN_TEST_DIR) + "/tools/fixtures/" + fixture);
 }
 
-TEST(SceneCheck, ReportsEachBrokenSceneTemplateAndBuildListEntry) {
+TEST(SceneCheck, ReportsEachBrokenSceneMapTemplateAndBuildListEntry) {
   const Outcome run = Check("broken");
   EXPECT_EQ(run.status, 1) << run.output;
   struct Expected {
@@ -54,6 +54,9 @@ TEST(SceneCheck, ReportsEachBrokenSceneTemplateAndBuildListEntry) {
            Expected{"wrong field type", "fadeSpeed"},
            Expected{"missing sprite", "sprites/none"},
            Expected{"truncated template", "Torn.json: invalid JSON"},
+           Expected{"a scene's map", "Workshop.tmj: layer 'Things', object 'Lamp' (id 1)"},
+           Expected{"a map no scene names", "Spare.tmj: layer 'Floor', tile at (1, 0)"},
+           Expected{"a tileset off its atlas", "tiles.tsj: tile 1: Tiled shows the cell at (35, 1)"},
        }) {
     EXPECT_TRUE(run.Says(e.text)) << e.what << ": no \"" << e.text << "\" in\n" << run.output;
   }

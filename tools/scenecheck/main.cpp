@@ -1,5 +1,5 @@
 // scenecheck [ASSETS_DIR]: reads the assets the way the game does (the build list, every scene
-// in it, every template under resources/) and builds each in a scratch world without running any
+// in it with its map, every other map under maps/, every template under resources/) and builds each in a scratch world without running any
 // component, so nothing in the game's code is exercised beyond its field declarations. Prints one
 // line per problem and exits with 1 when there is any.
 #include <algorithm>
@@ -14,6 +14,7 @@
 #include "engine/core/Assets.h"
 #include "engine/core/Json.h"
 #include "engine/core/SceneFile.h"
+#include "engine/core/TiledMap.h"
 #include "engine/core/World.h"
 #include "game/GameIds.h"
 
@@ -63,7 +64,9 @@ std::optional<std::vector<std::string>> ReadBuildList(Report& report) {
   return scenes;
 }
 
-void CheckScenes(const std::vector<std::string>& scenes, Report& report) {
+/// Checks the scenes and returns the maps they name, checked with them.
+std::set<std::string> CheckScenes(const std::vector<std::string>& scenes, Report& report) {
+  std::set<std::string> maps;
   const std::string file = engine::Assets::Path("build.json");
   std::set<std::string> seen;
   for (const std::string& scene : scenes) {
@@ -79,7 +82,20 @@ void CheckScenes(const std::vector<std::string>& scenes, Report& report) {
     }
     engine::World scratch;
     report.Problems(sceneFile->Check(scratch));
+    if (sceneFile->map()) maps.insert(sceneFile->map()->file());
   }
+  return maps;
+}
+
+/// A map no scene names yet (a level being drawn) is checked on its own.
+int CheckOtherMaps(const std::set<std::string>& checked, Report& report) {
+  const std::vector<std::string> files = engine::Assets::List("maps", ".tmj");
+  for (const std::string& relative : files) {
+    if (checked.count(engine::Assets::Path(relative))) continue;
+    engine::World scratch;
+    report.Problems(engine::CheckMap(scratch, relative));
+  }
+  return static_cast<int>(files.size());
 }
 
 int CheckTemplates(Report& report) {
@@ -131,12 +147,14 @@ int main(int argc, char** argv) {
   }
   Report report;
   const auto scenes = ReadBuildList(report);
+  std::set<std::string> checkedMaps;
   if (scenes) {
-    CheckScenes(*scenes, report);
+    checkedMaps = CheckScenes(*scenes, report);
     CheckSceneIds(*scenes, report);
   }
+  const int maps = CheckOtherMaps(checkedMaps, report);
   const int templates = CheckTemplates(report);
-  std::printf("scenecheck: %zu scenes and %d templates in %s, %d problem%s\n", scenes ? scenes->size() : 0,
-              templates, engine::Assets::Root().c_str(), report.problems(), report.problems() == 1 ? "" : "s");
+  std::printf("scenecheck: %zu scenes, %d maps and %d templates in %s, %d problem%s\n", scenes ? scenes->size() : 0,
+              maps, templates, engine::Assets::Root().c_str(), report.problems(), report.problems() == 1 ? "" : "s");
   return report.problems() == 0 ? 0 : 1;
 }

@@ -135,6 +135,43 @@ void Atlas::write(const std::filesystem::path& dir) const {
     }
     js << "\n}\n";
     std::ofstream((dir / (name_ + ".json")).string(), std::ios::binary) << js.str();
+    if (!tiles_.empty()) writeTileset(dir, placed, sheet);
+}
+
+// Tiled cuts the sheet into a grid; packing puts 32-pixel-wide sprites on that grid, so a tile's
+// grid cell is its sprite. The "sprite" property names it for the game, whose tile numbers are
+// the order of the "tiles" list, not the grid's.
+void Atlas::writeTileset(const std::filesystem::path& into, const std::vector<Sprite>& placed,
+                         const Image& sheet) const {
+    std::filesystem::path dir = into.lexically_normal();
+    if (!dir.has_filename()) dir = dir.parent_path();
+    constexpr int kTile = 32, kStride = kTile + 2 * kPad;
+    const int columns = (sheet.width() - 2 * kPad + 2 * kPad) / kStride;
+    const int rows = (sheet.height() - 2 * kPad + 2 * kPad) / kStride;
+    std::vector<std::pair<int, std::string>> cells;
+    for (const std::string& tile : tiles_) {
+        const auto s = std::find_if(placed.begin(), placed.end(), [&](const Sprite& p) { return p.name == tile; });
+        if (s == placed.end()) throw std::runtime_error(name_ + ": tile " + tile + " is not a sprite");
+        if (s->img.width() != kTile || s->img.height() > kTile || (s->x - kPad) % kStride || (s->y - kPad) % kStride)
+            throw std::runtime_error(name_ + ": tile " + tile + " is off the 32-pixel grid Tiled cuts the sheet into");
+        cells.emplace_back((s->y - kPad) / kStride * columns + (s->x - kPad) / kStride, tile);
+    }
+    std::sort(cells.begin(), cells.end());
+    std::ostringstream js;
+    js << "{ \"type\": \"tileset\", \"version\": \"1.8\", \"tiledversion\": \"1.8.2\", \"name\": " << quoted(name_)
+       << ",\n  \"image\": " << quoted("../" + dir.filename().string() + "/" + name_ + ".png")
+       << ", \"imagewidth\": " << sheet.width() << ", \"imageheight\": " << sheet.height()
+       << ",\n  \"tilewidth\": " << kTile << ", \"tileheight\": " << kTile << ", \"margin\": " << kPad
+       << ", \"spacing\": " << 2 * kPad << ", \"columns\": " << columns << ", \"tilecount\": " << columns * rows
+       << ",\n  \"tiles\": [\n";
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        js << "    { \"id\": " << cells[i].first << ", \"properties\": [{ \"name\": \"sprite\", \"type\": \"string\", \"value\": "
+           << quoted(cells[i].second) << " }] }" << (i + 1 < cells.size() ? ",\n" : "\n");
+    }
+    js << "  ]\n}\n";
+    const std::filesystem::path maps = dir.parent_path() / "maps";
+    std::filesystem::create_directories(maps);
+    std::ofstream((maps / (name_ + ".tsj")).string(), std::ios::binary) << js.str();
 }
 
 std::string Atlas::indexJson() const {

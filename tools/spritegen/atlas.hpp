@@ -27,7 +27,8 @@ public:
     void addClip(const std::string& clip, std::vector<Image> frames, Pivot pivot, int fps, bool loop);
     void setTileOrder(std::vector<std::string> names) { tiles_ = std::move(names); }
 
-    // Writes NAME.png and NAME.json into dir.
+    // Writes NAME.png and NAME.json into dir; an atlas of tiles also writes its Tiled tileset,
+    // NAME.tsj, into the maps folder beside dir.
     void write(const std::filesystem::path& dir) const;
     // The atlas' entry of index.json.
     std::string indexJson() const;
@@ -50,6 +51,7 @@ private:
     };
     bool has(const std::string& frame) const;
     Image pack(std::vector<Sprite>& placed) const;
+    void writeTileset(const std::filesystem::path& dir, const std::vector<Sprite>& placed, const Image& sheet) const;
 
     std::string name_;
     std::vector<Sprite> sprites_;

@@ -102,22 +102,42 @@ bool ReadFloats(const json& j, float* out, std::size_t min, std::size_t max) {
   }
   return true;
 }
+
+/// {"x": 2} sets x alone and keeps the other axes (maps override one axis at a time).
+template <int N>
+bool ReadAxes(const json& j, glm::vec<N, float>& v) {
+  static constexpr const char* kAxes[] = {"x", "y", "z"};
+  glm::vec<N, float> out = v;
+  for (const auto& [key, value] : j.items()) {
+    const auto axis = std::find(kAxes, kAxes + N, key) - kAxes;
+    if (axis == N || !value.is_number()) return false;
+    out[static_cast<int>(axis)] = value.template get<float>();
+  }
+  v = out;
+  return true;
+}
 }  // namespace
 
 void JsonFieldReader::Visit(std::string_view name, Vec2& v) {
   const json* j = Take(name);
   if (!j || !Values()) return;
   float f[2];
-  if (!ReadFloats(*j, f, 2, 2)) return Fail(name, "expected [x, y], got " + j->dump());
-  v = {f[0], f[1]};
+  if (j->is_object() ? ReadAxes(*j, v) : ReadFloats(*j, f, 2, 2)) {
+    if (!j->is_object()) v = {f[0], f[1]};
+    return;
+  }
+  Fail(name, "expected [x, y] or {\"x\": x, \"y\": y}, got " + j->dump());
 }
 
 void JsonFieldReader::Visit(std::string_view name, Vec3& v) {
   const json* j = Take(name);
   if (!j || !Values()) return;
   float f[3] = {0, 0, 0};
-  if (!ReadFloats(*j, f, 2, 3)) return Fail(name, "expected [x, y] or [x, y, z], got " + j->dump());
-  v = {f[0], f[1], f[2]};
+  if (j->is_object() ? ReadAxes(*j, v) : ReadFloats(*j, f, 2, 3)) {
+    if (!j->is_object()) v = {f[0], f[1], f[2]};
+    return;
+  }
+  Fail(name, "expected [x, y], [x, y, z] or {\"x\": x, ...}, got " + j->dump());
 }
 
 void JsonFieldReader::Visit(std::string_view name, Color& v) {
@@ -186,9 +206,11 @@ void JsonFieldReader::VisitAsset(std::string_view name, AssetBase& asset) {
 void JsonFieldReader::VisitRef(std::string_view name, RefAccess& ref) {
   const json* j = Take(name);
   if (!j || j->is_null()) return;
+  const bool inTree = j->is_object() && j->contains("inTree") && (*j)["inTree"] == true;
   const bool shapeOk = j->is_object() && j->contains("ref") && (*j)["ref"].is_string() &&
                        (!j->contains("component") || (*j)["component"].is_string()) &&
-                       j->size() == (j->contains("component") ? 2u : 1u);
+                       (!j->contains("inTree") || (*j)["inTree"].is_boolean()) &&
+                       j->size() == 1u + j->contains("component") + j->contains("inTree");
   if (Values()) {
     if (!shapeOk) Fail(name, "expected {\"ref\": \"path\"} or null, got " + j->dump());
     return;
@@ -202,13 +224,23 @@ void JsonFieldReader::VisitRef(std::string_view name, RefAccess& ref) {
     return;
   }
   const std::string type = j->contains("component") ? (*j)["component"].get<std::string>() : "";
-  for (const auto& c : target->components()) {
-    if ((type.empty() || type == c->TypeName()) && ref.Accepts(*c)) {
-      ref.SetComponent(c.get());
-      return;
+  // "inTree" looks through the entity's descendants too, depth first, once the entity has none.
+  std::vector<Entity*> pending{target};
+  while (!pending.empty()) {
+    Entity* e = pending.back();
+    pending.pop_back();
+    for (const auto& c : e->components()) {
+      if ((type.empty() || type == c->TypeName()) && ref.Accepts(*c)) {
+        ref.SetComponent(c.get());
+        return;
+      }
     }
+    if (!inTree) break;
+    const auto& children = e->children();
+    for (auto it = children.rbegin(); it != children.rend(); ++it) pending.push_back(*it);
   }
-  Fail(name, "entity \"" + path + "\" has no " + (type.empty() ? "component of the needed type" : type));
+  Fail(name, "entity \"" + path + "\" has no " + (type.empty() ? "component of the needed type" : type) +
+                 (inTree ? " in its tree" : ""));
 }
 
 void JsonFieldReader::VisitList(std::string_view name, ListAccess& list) {

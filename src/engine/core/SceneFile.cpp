@@ -8,6 +8,7 @@
 #include "engine/core/Json.h"
 #include "engine/core/JsonFields.h"
 #include "engine/core/Log.h"
+#include "engine/core/TiledMap.h"
 #include "engine/core/World.h"
 
 namespace engine {
@@ -284,23 +285,43 @@ std::shared_ptr<const SceneFile> SceneFile::Load(const std::string& scene, std::
   }
   auto file = std::make_shared<SceneFile>();
   file->file_ = Assets::Path(relative);
+  if (auto it = j->find("map"); it != j->end()) {
+    if (!it->is_string()) {
+      file->mapError_ = file->file_ + ": field 'map': expected a map path such as \"maps/NAME.tmj\"";
+    } else if (auto map = TiledMap::Load(it->get<std::string>(), file->mapError_)) {
+      file->map_ = std::make_shared<const TiledMap>(std::move(*map));
+    } else {
+      file->mapError_ = file->file_ + ", field 'map': " + file->mapError_;
+    }
+  }
   file->root_ = std::make_shared<const json>(std::move(*j));
   return file;
 }
 
 namespace {
-std::vector<Entity*> BuildScene(World& world, const json& root, const std::string& file,
-                                std::vector<std::string>& errors) {
-  for (const auto& [key, value] : root.items()) {
-    if (key != "entities") errors.push_back(file + ": unknown field '" + key + "'");
-  }
+/// The scene's own entities, then the map's, in one scope.
+std::vector<Entity*> BuildEntities(World& world, const json& entities, const std::string& file, const TiledMap* map,
+                                   std::vector<std::string>& errors) {
   TreeBuilder builder(world, errors);
   RefScope& scope = builder.NewScope();
   std::vector<Entity*> roots;
-  for (const json& ej : root["entities"]) {
+  for (const json& ej : entities) {
     if (Entity* e = builder.Build(ej, nullptr, scope, file, 0)) {
       scope.roots.push_back({e, e->name()});
       roots.push_back(e);
+    }
+  }
+  if (map) {
+    errors.insert(errors.end(), map->errors().begin(), map->errors().end());
+    std::vector<Entity*> built;
+    for (const TiledMap::Entry& entry : map->entries()) {
+      Entity* parent = entry.parent >= 0 ? built[static_cast<std::size_t>(entry.parent)] : nullptr;
+      Entity* e = entry.parent >= 0 && !parent ? nullptr : builder.Build(entry.entity, parent, scope, entry.context, 0);
+      built.push_back(e);
+      if (e && !parent) {
+        scope.roots.push_back({e, e->name()});
+        roots.push_back(e);
+      }
     }
   }
   builder.ResolveReferences();
@@ -308,16 +329,33 @@ std::vector<Entity*> BuildScene(World& world, const json& root, const std::strin
 }
 }  // namespace
 
+std::vector<Entity*> SceneFile::Build(World& world, std::vector<std::string>& errors) const {
+  for (const auto& [key, value] : root_->items()) {
+    if (key != "entities" && key != "map") errors.push_back(file_ + ": unknown field '" + key + "'");
+  }
+  if (!mapError_.empty()) errors.push_back(mapError_);
+  return BuildEntities(world, (*root_)["entities"], file_, map_.get(), errors);
+}
+
+std::vector<std::string> CheckMap(World& world, const std::string& relative) {
+  std::string error;
+  const std::optional<TiledMap> map = TiledMap::Load(relative, error);
+  if (!map) return {error};
+  std::vector<std::string> errors;
+  BuildEntities(world, json::array(), map->file(), &*map, errors);
+  return errors;
+}
+
 void SceneFile::Instantiate(World& world) const {
   std::vector<std::string> errors;
-  const std::vector<Entity*> roots = BuildScene(world, *root_, file_, errors);
+  const std::vector<Entity*> roots = Build(world, errors);
   for (const std::string& error : errors) Log::Error(error);
   for (Entity* root : roots) world.Awaken(*root);
 }
 
 std::vector<std::string> SceneFile::Check(World& world) const {
   std::vector<std::string> errors;
-  BuildScene(world, *root_, file_, errors);
+  Build(world, errors);
   return errors;
 }
 

@@ -13,6 +13,7 @@
 namespace engine {
 
 class Entity;
+class TiledMap;
 class World;
 
 /// A reusable entity tree, instantiated by resource path ("Game/GameManager").
@@ -35,6 +36,9 @@ class Template {
   std::shared_ptr<const nlohmann::json> root_;
 };
 
+/// A scene: its own entities, then the layout of the map it names ("map": "maps/NAME.tmj"), in
+/// one scope so that either may refer to the other. A map that cannot be read is reported and
+/// the scene loads without it.
 class SceneFile {
  public:
   static std::shared_ptr<const SceneFile> Load(const std::string& scene, std::string& error);
@@ -44,13 +48,22 @@ class SceneFile {
   std::vector<std::string> Check(World& world) const;
 
   const std::string& file() const { return file_; }
+  /// The map the scene names, or nullptr when it names none or it could not be read.
+  const TiledMap* map() const { return map_.get(); }
 
  private:
+  std::vector<Entity*> Build(World& world, std::vector<std::string>& errors) const;
+
   std::string file_;
   std::shared_ptr<const nlohmann::json> root_;
+  std::shared_ptr<const TiledMap> map_;
+  std::string mapError_;
 };
 
 /// Builds a template's tree without running hooks and returns every problem found.
 std::vector<std::string> CheckTemplate(World& world, const Template& tmpl);
+/// Builds the map at `relative` (inside the assets folder) on its own, without running hooks,
+/// and returns every problem found.
+std::vector<std::string> CheckMap(World& world, const std::string& relative);
 
 }  // namespace engine
