@@ -47,6 +47,24 @@ TEST_F(Keyboard, TheArrowsWalkTheMenuTopToBottomAndStopAtTheEnds) {
   EXPECT_TRUE(ui->focused()->focused());
 }
 
+// With or without Continue, the column's buttons follow each other at one pitch, with no slot
+// left empty.
+TEST_F(Keyboard, TheMenuColumnClosesUpWhenContinueIsHidden) {
+  for (bool saved : {true, false}) {
+    SCOPED_TRACE(saved ? "with a save" : "without a save");
+    if (saved) Save();
+    MainScreen& menu = OpenMenu();
+    EXPECT_EQ(Shown(menu.continueButton), saved);
+    std::vector<float> tops;
+    for (Entity* button : menu.newGameButton->parent()->children()) {
+      if (button->activeSelf()) tops.push_back(ui->ScreenRect(*button)->y);
+    }
+    ASSERT_EQ(tops.size(), saved ? 6u : 5u);
+    for (std::size_t i = 1; i < tops.size(); ++i) EXPECT_FLOAT_EQ(tops[i] - tops[i - 1], tops[1] - tops[0]);
+    saves().DeleteGame();
+  }
+}
+
 TEST_F(Keyboard, HoldingADirectionRepeatsAfterAPause) {
   Save();
   OpenMenu();
@@ -293,7 +311,9 @@ TEST_F(Focus, HiddenLockedAndCoveredButtonsAreSkipped) {
   EXPECT_FALSE(ui->SetFocus(ui->FindButtonByLabel("D")));
 }
 
-TEST_F(Focus, TheFocusedButtonShowsItsHighlightSprite) {
+// Hover and focus on two buttons must not look alike: the pointer's button shows its highlight
+// picture, the focused one keeps its own picture inside the ring.
+TEST_F(Focus, TheHoveredButtonShowsItsHighlightSpriteAndTheFocusedOneARing) {
   Entity& canvas = AddCanvas(0);
   Button& a = AddButton(canvas, "A", {200, 600});
   Button& b = AddButton(canvas, "B", {200, 450});
@@ -302,10 +322,15 @@ TEST_F(Focus, TheFocusedButtonShowsItsHighlightSprite) {
     ASSERT_FALSE(button->GetComponent<Image>()->sprite.Assign("sprites/ui.png#button_normal").has_value());
   }
   ui->SetFocus(&b);
+  ui->PointerMove({200, 720 - 600});
   world.Render();
-  EXPECT_EQ(b.StateFor(true), Button::State::Highlighted);
-  EXPECT_EQ(b.GetComponent<Image>()->shownSprite(), b.highlightedSprite.get());
-  EXPECT_EQ(a.GetComponent<Image>()->shownSprite(), a.GetComponent<Image>()->sprite.get());
+  EXPECT_EQ(a.StateFor(true), Button::State::Highlighted);
+  EXPECT_EQ(a.GetComponent<Image>()->shownSprite(), a.highlightedSprite.get());
+  EXPECT_EQ(b.StateFor(true), Button::State::Normal) << "focus is not a state";
+  EXPECT_EQ(b.GetComponent<Image>()->shownSprite(), b.GetComponent<Image>()->sprite.get());
+  const auto gold = [](SDL_Color c) { return c.r > 200 && c.g > 150 && c.b < 120; };
+  EXPECT_TRUE(gold(display->PixelAt(148, 720 - 450))) << "the focused button has its ring";
+  EXPECT_FALSE(gold(display->PixelAt(148, 720 - 600))) << "the hovered one has none";
   a.interactable = false;
   world.Render();
   EXPECT_EQ(a.StateFor(true), Button::State::Disabled);
@@ -314,7 +339,20 @@ TEST_F(Focus, TheFocusedButtonShowsItsHighlightSprite) {
   EXPECT_EQ(a.GetComponent<Image>()->tint(), a.disabledColor);
 }
 
-TEST_F(Focus, AButtonWithoutAHighlightPictureShowsTheFocusAsARing) {
+TEST_F(Focus, APressMovesTheFocusSoOnlyOneButtonIsEverFocused) {
+  Entity& canvas = AddCanvas(0);
+  Button& a = AddButton(canvas, "A", {200, 600});
+  Button& b = AddButton(canvas, "B", {200, 450});
+  ui->SetFocus(&a);
+  ui->PointerEvent({200, 720 - 450}, true);
+  ui->PointerEvent({200, 720 - 450}, false);
+  EXPECT_EQ(pressed, std::vector<std::string>{"B"});
+  EXPECT_EQ(ui->focused(), &b);
+  EXPECT_TRUE(b.focused());
+  EXPECT_FALSE(a.focused());
+}
+
+TEST_F(Focus, TheFocusIsARingAroundTheButton) {
   Entity& canvas = AddCanvas(0);
   Button& a = AddButton(canvas, "A", {200, 600});
   AddButton(canvas, "B", {200, 450});

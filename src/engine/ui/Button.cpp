@@ -21,7 +21,8 @@ std::string Button::label() const {
 Button::State Button::StateFor(bool groupsAllow) const {
   if (!interactable || !groupsAllow) return State::Disabled;
   if (pressed_ && hovered_) return State::Pressed;
-  if (hovered_ || focused_) return State::Highlighted;
+  // The keyboard's focus shows as a ring of its own: two buttons never look alike for hover and focus.
+  if (hovered_) return State::Highlighted;
   return State::Normal;
 }
 

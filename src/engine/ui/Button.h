@@ -10,9 +10,10 @@ namespace engine {
 class Graphic;
 
 /// A clickable UI element. Its target graphic (the Image on its entity unless set) shows its
-/// state: normal, highlighted under the pointer or with the keyboard's focus, pressed, or disabled
-/// when it or a canvas group above it is not interactable. Each state tints the graphic; a state
-/// sprite, when set and the target is an Image, also replaces the image's own (normal) sprite.
+/// state: normal, highlighted (a lighter look) under the pointer, pressed, or disabled when it or
+/// a canvas group above it is not interactable. Each state tints the graphic; a state sprite, when
+/// set and the target is an Image, also replaces the image's own (normal) sprite. The keyboard's
+/// focus is not a state: the UI draws a ring around the focused button, whatever its state.
 class Button : public Component {
   RIFFRUN_COMPONENT(Button)
  public:

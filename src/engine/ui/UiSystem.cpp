@@ -12,6 +12,7 @@
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/VerticalLayoutGroup.h"
 
 namespace engine {
 namespace {
@@ -82,7 +83,7 @@ std::vector<UiSystem::Node> UiSystem::Layout() const {
   for (std::size_t i = 0; i < layers.size(); ++i) {
     const Layer layer = layers[i];
     std::vector<Layer> deferred;
-    Visit(*layer.entity, layer.parent, layer.inherited, layer.isRoot, true, nodes, deferred);
+    Visit(*layer.entity, layer.parent, nullptr, layer.inherited, layer.isRoot, true, nodes, deferred);
     // A nested canvas drawn by its own order comes after the layers of lower or equal order.
     for (const Layer& d : deferred) {
       const auto at = std::upper_bound(layers.begin() + static_cast<std::ptrdiff_t>(i) + 1, layers.end(), d, byOrder);
@@ -92,8 +93,8 @@ std::vector<UiSystem::Node> UiSystem::Layout() const {
   return nodes;
 }
 
-void UiSystem::Visit(Entity& e, const Rect& parent, Node inherited, bool isRoot, bool startsLayer,
-                     std::vector<Node>& out, std::vector<Layer>& deferred) const {
+void UiSystem::Visit(Entity& e, const Rect& parent, const Rect* placed, Node inherited, bool isRoot,
+                     bool startsLayer, std::vector<Node>& out, std::vector<Layer>& deferred) const {
   if (!e.activeInHierarchy() || e.isDestroying()) return;
   Canvas* canvas = e.GetComponent<Canvas>();
   if (!startsLayer && canvas && canvas->enabled() && canvas->overrideSorting) {
@@ -105,7 +106,7 @@ void UiSystem::Visit(Entity& e, const Rect& parent, Node inherited, bool isRoot,
   if (startsLayer && canvas) n.canvas = canvas;
   const RectTransform* layout = isRoot ? nullptr : e.GetComponent<RectTransform>();
   // An element without a RectTransform fills its parent.
-  n.rect = layout ? layout->Layout(parent) : parent;
+  n.rect = placed ? *placed : layout ? layout->Layout(parent) : parent;
   if (const CanvasGroup* g = e.GetComponent<CanvasGroup>(); g && g->enabled()) {
     n.alpha *= g->alpha;
     n.groupsInteractable = n.groupsInteractable && g->interactable;
@@ -118,7 +119,18 @@ void UiSystem::Visit(Entity& e, const Rect& parent, Node inherited, bool isRoot,
     n.buttonInteractable = n.buttonInteractable && n.groupsInteractable;
   }
   out.push_back(n);
-  for (Entity* child : e.children()) Visit(*child, n.rect, n, false, false, out, deferred);
+  const VerticalLayoutGroup* column = e.GetComponent<VerticalLayoutGroup>();
+  if (!column || !column->enabled()) {
+    for (Entity* child : e.children()) Visit(*child, n.rect, nullptr, n, false, false, out, deferred);
+    return;
+  }
+  float top = column->FirstTop(n.rect);
+  for (Entity* child : e.children()) {
+    if (!child->activeInHierarchy() || child->isDestroying()) continue;
+    const RectTransform* own = child->GetComponent<RectTransform>();
+    const Rect at = column->Place(own ? own->Layout(n.rect) : n.rect, top);
+    Visit(*child, n.rect, &at, n, false, false, out, deferred);
+  }
 }
 
 void UiSystem::Draw(SpriteBatch& batch) {
@@ -135,10 +147,8 @@ void UiSystem::Draw(SpriteBatch& batch) {
     for (const Graphic* g : n.entity->GetComponents<Graphic>()) {
       if (g->enabled()) g->Draw(context, n.rect, n.alpha);
     }
-    // A focused button without a highlight picture shows the focus as a ring, so the keyboard
-    // player sees it whatever the button's tint.
     const Button* b = n.button;
-    if (b && &b->entity() == n.entity && b->focused() && !b->highlightedSprite) {
+    if (b && &b->entity() == n.entity && b->focused()) {
       const Mat4 toScreen = CanvasToScreen(n.scale, screenHeight);
       const float w = kFocusRingPixels / n.scale;
       const Rect r{n.rect.min - Vec2(w, w), n.rect.max + Vec2(w, w)};
@@ -216,7 +226,11 @@ void UiSystem::PointerEvent(Vec2 screenPixels, bool down) {
   if (down) {
     CloseDropdownsNotOwning(hit);
     pressed_ = hit;
-    if (hit) hit->pressed_ = true;
+    if (hit) {
+      hit->pressed_ = true;
+      // The focus follows a press, so the keyboard goes on from the button last used.
+      SetFocus(hit);
+    }
     return;
   }
   pressed_.reset();

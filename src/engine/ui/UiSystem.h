@@ -90,8 +90,9 @@ class UiSystem final : public System {
     Vec2 centre;  // screen pixels, y up
   };
   std::vector<Node> Layout() const;
-  void Visit(Entity& e, const Rect& parent, Node inherited, bool isRoot, bool startsLayer, std::vector<Node>& out,
-             std::vector<Layer>& deferred) const;
+  /// Lays out `e` and its subtree in `parent`, or at `placed` when a column above chose its rect.
+  void Visit(Entity& e, const Rect& parent, const Rect* placed, Node inherited, bool isRoot, bool startsLayer,
+             std::vector<Node>& out, std::vector<Layer>& deferred) const;
   const Node* TopNodeAt(const std::vector<Node>& nodes, Vec2 screenPixels) const;
   std::vector<Focusable> FocusableButtons() const;
   /// Keeps the focus on a focusable button, choosing one when it has none; returns its entry.

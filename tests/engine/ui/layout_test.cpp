@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/UiFixture.h"
+#include "engine/ui/VerticalLayoutGroup.h"
 
 using namespace engine;
 
@@ -83,6 +84,30 @@ TEST_F(Layouts, ElementsNestInsideTheScaledCanvas) {
   }
   corner.SetActive(false);
   EXPECT_FALSE(ui->ScreenRect(filler).has_value());
+}
+
+// A column of three 20-unit rows, 4 apart, starting 6 below the column's top (y 100 on the
+// 128-unit canvas, which is screen y 28 counted from the top): hiding the middle one moves the
+// last one up into its place; each keeps its own x and width.
+TEST_F(Layouts, AColumnStacksItsShownChildrenWithoutGaps) {
+  Entity& root = AddCanvas();
+  Entity& column = AddElement("Column", root, {10, 0}, {100, 100});
+  auto& group = column.AddComponent<VerticalLayoutGroup>();
+  group.spacing = 4;
+  group.paddingTop = 6;
+  Entity& first = AddElement("First", column, {0, 70}, {100, 20});
+  Entity& second = AddElement("Second", column, {0, 0}, {100, 20});
+  Entity& third = AddElement("Third", column, {20, 0}, {50, 20});
+  const auto top = [&](const Entity& e) { return ui->ScreenRect(e)->y; };
+  EXPECT_FLOAT_EQ(top(first), 34);
+  EXPECT_FLOAT_EQ(top(second), 58);
+  EXPECT_FLOAT_EQ(top(third), 82);
+  EXPECT_FLOAT_EQ(ui->ScreenRect(third)->x, 30) << "its own horizontal place";
+  EXPECT_FLOAT_EQ(ui->ScreenRect(third)->w, 50);
+  second.SetActive(false);
+  EXPECT_FLOAT_EQ(top(third), 58) << "no gap where the hidden row was";
+  group.SetEnabled(false);
+  EXPECT_FLOAT_EQ(top(third), 128 - 20) << "a switched-off column leaves each child where it says";
 }
 
 }  // namespace
