@@ -44,6 +44,7 @@ void SquidDollController::Show(const Asset<Sprite>& picture) {
 }
 
 Sequence SquidDollController::GreenLight() {
+  phase_ = DollPhase::GreenLight;
   AudioManager::instance()->PlaySfx(greenLightClip);
   co_await Wait(timeGreenLight);
   inGreenLight = false;
@@ -51,6 +52,7 @@ Sequence SquidDollController::GreenLight() {
 }
 
 Sequence SquidDollController::TurningHead() {
+  phase_ = DollPhase::TurningHead;
   AudioManager::instance()->PlaySfx(turnHeadClip);
   co_await Wait(timeTurningHead);
   Show(redLightSprite);
@@ -59,6 +61,7 @@ Sequence SquidDollController::TurningHead() {
 }
 
 Sequence SquidDollController::Scanning() {
+  phase_ = DollPhase::Scanning;
   isDoingAScanning = scanning_ = true;
   AudioManager::instance()->PlaySfx(entity(), scanningClip, true);
   co_await Wait(timeScanning);
@@ -69,6 +72,7 @@ Sequence SquidDollController::Scanning() {
 }
 
 Sequence SquidDollController::TurningHeadToGreenLight() {
+  phase_ = DollPhase::TurningAway;
   AudioManager::instance()->PlaySfx(turnHeadClip);
   Show(greenLightSprite);
   co_await Wait(timeTurningHeadGreen);

@@ -7,6 +7,9 @@ namespace engine {
 class SpriteRenderer;
 }
 
+/// What the doll is doing, in the order she does it.
+enum class DollPhase { GreenLight, TurningHead, Scanning, TurningAway };
+
 /// The giant doll of red light, green light: sings with her back turned, turns her head, watches
 /// the player (the scan), and turns away again, for as long as the level runs.
 class SquidDollController : public engine::Component {
@@ -31,6 +34,8 @@ class SquidDollController : public engine::Component {
   engine::Asset<engine::Sprite> greenLightSprite;
   engine::Asset<engine::Sprite> redLightSprite;
 
+  DollPhase phase() const { return phase_; }
+
   void OnCreate() override;
   void OnUpdate() override;
   void OnDestroy() override;
@@ -43,4 +48,5 @@ class SquidDollController : public engine::Component {
   engine::Sequence TurningHeadToGreenLight();
   void Show(const engine::Asset<engine::Sprite>& picture);
   bool scanning_ = false;  // this doll's scan holds the shared flag
+  DollPhase phase_ = DollPhase::GreenLight;
 };

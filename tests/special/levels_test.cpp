@@ -65,6 +65,28 @@ TEST_F(SpecialLevels, StandingStillThroughEveryScanTheRagdollReachesTheGoal) {
   EXPECT_EQ(Tagged(r.dump, "PlayerLimp"), 7);  // every limb of the worn look, in Level29
 }
 
+TEST_F(SpecialLevels, TheDollsWatchShowsHerPhaseWhileSheIsOutOfView) {
+  // Standing at the start, the doll far off to the right: the watch follows her through a cycle
+  // of five seconds' song, a second's turn, four seconds' scan and a second's turn away.
+  struct Case {
+    int frames;
+    const char* words;
+    const char* portrait;
+  };
+  for (const Case& c : {Case{150, "Green light: walk", "doll_back"}, Case{330, "She turns: stop!", "doll_back"},
+                        Case{480, "Red light: freeze!", "doll_front"}, Case{630, "She turns away", "doll_back"}}) {
+    const GameRun r = Play("watch" + std::to_string(c.frames), "Level28", c.frames, Script("special_redlight_win.txt"), {},
+                           c.frames == 480 ? "--screenshot 470:" + (scratch / "scan.png").string() : "");
+    NoProblems(r);
+    const nlohmann::json* label = Component(r.dump, "DollWatch/Panel/Label", "Text");
+    const nlohmann::json* portrait = Component(r.dump, "DollWatch/Panel/Portrait", "Image");
+    ASSERT_TRUE(label && portrait) << c.frames;
+    EXPECT_EQ((*label)["text"], c.words) << c.frames;
+    EXPECT_NE((*portrait)["sprite"].get<std::string>().find(c.portrait), std::string::npos) << c.frames;
+  }
+  EXPECT_TRUE(fs::exists(scratch / "scan.png"));
+}
+
 TEST_F(SpecialLevels, MovingWhileTheDollWatchesGetsTheRagdollShot) {
   const GameRun r = Run("Level28", "special_redlight_shot.txt", 480, "shot");
   NoProblems(r);
