@@ -6,8 +6,10 @@
 #include "engine/app/Application.h"
 #include "engine/app/Options.h"
 #include "engine/core/World.h"
+#include "engine/platform/Platform.h"
 #include "game/GameIds.h"
 #include "game/SceneHelper.h"
+#include "game/Settings.h"
 #include "nrbf/SaveTool.h"
 #include "screens/LevelUI.h"
 
@@ -22,8 +24,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "riffrun: %s\n%s", error->c_str(), engine::UsageText());
     return 2;
   }
+  const bool windowChosen = options.windowChosen;
   engine::Application app(std::move(options));
-  return app.Run([](engine::World&) {
+  return app.Run([windowChosen](engine::World& world) {
+    Settings::Load(engine::Platform::DataFolder());
+    Settings::Apply(world, !windowChosen);
     // A level started from the command line shows its title as after a level change.
     const SceneId scene = SceneHelper::instance()->GetCurrentSceneId();
     if (IsLevel(scene)) {

@@ -4,6 +4,7 @@
 #include "game/GameManager.h"
 #include "game/GamePersistenceSystem.h"
 #include "game/SceneHelper.h"
+#include "player/GuyController.h"
 #include "presentation/AudioManager.h"
 
 GameData RestartFromSave() {
@@ -25,6 +26,14 @@ GameData RestartFromSave() {
     scenes->LoadScene(data.currentScene);
   }
   return data;
+}
+
+engine::Sequence MoveGuyToSave(std::optional<GameData> data) {
+  co_await engine::Wait(0.1);
+  GuyController* guy = GuyController::instance();
+  if (guy && data && data->playerLastPosition && !GameManager::instance()->RestartSameScene()) {
+    guy->UpdatePosition({data->playerLastPosition->x, data->playerLastPosition->y});
+  }
 }
 
 void EnterGameOver() {

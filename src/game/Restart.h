@@ -1,6 +1,7 @@
 #pragma once
 #include <optional>
 
+#include "engine/core/Sequence.h"
 #include "nrbf/SaveRecords.h"
 
 /// The restart after a game over, shared by the game-over screen and the level screen: reads the
@@ -8,6 +9,10 @@
 /// saved level, or the current one when the manager restarts in the same scene. Returns the
 /// record it acted on.
 GameData RestartFromSave();
+
+/// Once the restarted level has loaded: a moment later the Guy goes to the save's position,
+/// unless the manager restarts in the same scene.
+engine::Sequence MoveGuyToSave(std::optional<GameData> data);
 
 /// The game-over entry of a screen: music slowed down, one more death counted.
 void EnterGameOver();

@@ -116,6 +116,10 @@ Sequence SceneHelper::_LoadScene(SceneId sceneId) {
   ReportOnStartLoadNewLevel();
   co_await Wait(0.4);
   co_await UntilLoaded(world().LoadSceneAsync(EnumName(sceneId)));
+  // The Guy belongs to the levels: the menu starts a game afresh or from the save.
+  if (sceneId == SceneId::MainScreen) {
+    if (GuyController* guy = GuyController::instance()) world().Destroy(guy->entity());
+  }
   ReportOnNewLevelLoaded();
   if (IsLevel(GetCurrentSceneId())) {
     if (LevelUI* title = LevelUI::instance()) title->ShowLevelName();

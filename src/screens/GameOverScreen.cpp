@@ -2,10 +2,8 @@
 
 #include "engine/core/Methods.h"
 #include "engine/core/World.h"
-#include "game/GameManager.h"
 #include "game/Restart.h"
 #include "game/ServiceAccess.h"
-#include "player/GuyController.h"
 #include "screens/AdCounter.h"
 #include "screens/CanvasFade.h"
 
@@ -44,11 +42,7 @@ void GameOverScreen::RestartGame() { gameData = RestartFromSave(); }
 
 Sequence GameOverScreen::UpdateGuyPosition() {
   if (CanvasFade* fade = canvasFade.get()) fade->FadeOut();
-  co_await Wait(0.1);
-  GuyController* guy = GuyController::instance();
-  if (guy && gameData && gameData->playerLastPosition && !GameManager::instance()->RestartSameScene()) {
-    guy->UpdatePosition({gameData->playerLastPosition->x, gameData->playerLastPosition->y});
-  }
+  co_await MoveGuyToSave(gameData);
   world().Destroy(entity());
 }
 

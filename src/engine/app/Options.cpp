@@ -47,6 +47,7 @@ std::optional<std::string> ParseOptions(int argc, char** argv, AppOptions& out) 
       out.headless = true;
     } else if (arg == "--fullscreen") {
       out.fullscreen = true;
+      out.windowChosen = true;
     } else if (arg == "--frames") {
       std::uint64_t n = 0;
       if (!value(v) || !ParseNumber(v, n)) return "--frames needs a whole number of frames";
@@ -93,6 +94,7 @@ std::optional<std::string> ParseOptions(int argc, char** argv, AppOptions& out) 
           !ParseNumber(v.substr(x + 1), out.height) || out.width < 64 || out.height < 64) {
         return "--size takes WIDTHxHEIGHT, each at least 64";
       }
+      out.windowChosen = true;
     } else {
       return "unknown option '" + std::string(arg) + "'";
     }

@@ -28,6 +28,8 @@ struct AppOptions {
   int width = 1280;
   int height = 720;
   bool fullscreen = false;
+  /// --size or --fullscreen was given: the window is as the command line says.
+  bool windowChosen = false;
   /// "auto", "gpu" or "software".
   std::string renderer = "auto";
 };

@@ -21,6 +21,7 @@ void AudioSource::Fields(FieldVisitor& v) {
   v("loop", loop_);
   v("playOnAwake", playOnAwake_);
   v("mute", mute_);
+  v("music", music_);
 }
 
 AudioSystem* AudioSource::System(const char* action) {
@@ -87,7 +88,7 @@ void AudioSource::Play() {
   AudioSystem* audio = System("Play");
   if (!audio) return;
   audio->Stop(main_);
-  main_ = audio->Play(clip_.shared(), {Gain(), pitch_, loop_, AudioSystem::VoiceKind::Main});
+  main_ = audio->Play(clip_.shared(), {Gain(), pitch_, loop_, AudioSystem::VoiceKind::Main, Group()});
 }
 
 void AudioSource::Stop() {
@@ -122,7 +123,7 @@ void AudioSource::PlayOneShot(std::shared_ptr<const AudioClip> clip, float volum
   std::erase_if(oneShots_, [audio](const OneShot& s) { return !audio->IsAlive(s.voice); });
   const float scale = std::max(volumeScale, 0.0f);
   const VoiceId id = audio->Play(std::move(clip), {Gain() * scale, pitch_, false,
-                                                   AudioSystem::VoiceKind::OneShot});
+                                                   AudioSystem::VoiceKind::OneShot, Group()});
   if (id) oneShots_.push_back({id, scale});
 }
 

@@ -32,6 +32,10 @@ class AudioSource final : public Component {
   /// Plays the clip whenever the source becomes enabled.
   bool playOnAwake() const { return playOnAwake_; }
   void SetPlayOnAwake(bool playOnAwake) { playOnAwake_ = playOnAwake; }
+  /// Music follows the music volume, every other source the effects volume; applies to what
+  /// starts next.
+  bool music() const { return music_; }
+  void SetMusic(bool music) { music_ = music; }
 
   /// Plays the clip from its start (restarting it if it was playing); one-shots go on.
   void Play();
@@ -62,6 +66,7 @@ class AudioSource final : public Component {
   /// Calls `fn` with the main voice (scale 1) and each one-shot with its volume scale.
   void ForEachVoice(const std::function<void(AudioSystem&, VoiceId, float)>& fn);
   float Gain() const { return mute_ ? 0.0f : volume_; }
+  AudioGroup Group() const { return music_ ? AudioGroup::Music : AudioGroup::Effects; }
 
   Asset<AudioClip> clip_;
   float volume_ = 1;
@@ -69,6 +74,7 @@ class AudioSource final : public Component {
   bool loop_ = false;
   bool playOnAwake_ = true;
   bool mute_ = false;
+  bool music_ = false;
   VoiceId main_ = 0;
   std::vector<OneShot> oneShots_;
   bool warnedNoSystem_ = false;

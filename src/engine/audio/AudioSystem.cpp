@@ -241,9 +241,31 @@ int AudioSystem::sampleRate() const {
 
 void AudioSystem::SetVolume(float volume) {
   volume_ = ClampUnit(volume);
+  ApplyListenerGain();
+}
+
+void AudioSystem::SetMuted(bool muted) {
+  muted_ = muted;
+  ApplyListenerGain();
+}
+
+void AudioSystem::ApplyListenerGain() {
   if (!mixer_) return;
   mixer_->Use();
-  alListenerf(AL_GAIN, volume_);
+  alListenerf(AL_GAIN, muted_ ? 0.0f : volume_);
+}
+
+void AudioSystem::SetGroupVolume(AudioGroup group, float volume) {
+  groupVolumes_[static_cast<int>(group)] = ClampUnit(volume);
+  for (const Voice& v : voices_) {
+    if (v.settings.group == group) ApplyGain(v);
+  }
+}
+
+void AudioSystem::ApplyGain(const Voice& v) {
+  if (!v.source) return;
+  mixer_->Use();
+  alSourcef(v.source, AL_GAIN, v.settings.gain * groupVolume(v.settings.group));
 }
 
 std::vector<float> AudioSystem::RenderSamples(int frames) {
@@ -318,7 +340,7 @@ VoiceId AudioSystem::Play(std::shared_ptr<const AudioClip> clip, const VoiceSett
     if (v.source) {
       alSourcei(v.source, AL_BUFFER, static_cast<ALint>(buffer));
       alSourcei(v.source, AL_LOOPING, v.settings.loop ? AL_TRUE : AL_FALSE);
-      alSourcef(v.source, AL_GAIN, v.settings.gain);
+      ApplyGain(v);
       alSourcef(v.source, AL_PITCH, v.settings.pitch);
       alSourcePlay(v.source);
     }
@@ -352,9 +374,7 @@ void AudioSystem::SetGain(VoiceId id, float gain) {
   Voice* v = Find(id);
   if (!v) return;
   v->settings.gain = ClampUnit(gain);
-  if (!v->source) return;
-  mixer_->Use();
-  alSourcef(v->source, AL_GAIN, v->settings.gain);
+  ApplyGain(*v);
 }
 
 void AudioSystem::SetPitch(VoiceId id, float pitch) {

@@ -16,6 +16,9 @@ enum class AudioBackend {
   None,      ///< no device: playback state still follows the clock
 };
 
+/// The player's two volume controls: every sound is one or the other.
+enum class AudioGroup { Effects, Music };
+
 /// One clip playing (or paused) on the mixer. 0 is no voice.
 using VoiceId = std::uint64_t;
 
@@ -41,6 +44,12 @@ class AudioSystem final : public System {
   /// Master volume over every sound, 0 to 1.
   float volume() const { return volume_; }
   void SetVolume(float volume);
+  /// The volume of one group, 0 to 1, over its voices' own gains.
+  float groupVolume(AudioGroup group) const { return groupVolumes_[static_cast<int>(group)]; }
+  void SetGroupVolume(AudioGroup group, float volume);
+  /// Silences everything without touching the volumes (the window lost the focus).
+  void SetMuted(bool muted);
+  bool muted() const { return muted_; }
 
   /// Loopback only: mixes the next `frames` frames as interleaved stereo floats at
   /// sampleRate(). Empty for the other backends.
@@ -59,6 +68,7 @@ class AudioSystem final : public System {
     float pitch = 1; ///< playback speed; 0.5 is half speed, an octave lower
     bool loop = false;
     VoiceKind kind = VoiceKind::Main;
+    AudioGroup group = AudioGroup::Effects;
   };
   /// Plays `clip` from its start; 0 when no voice could be had (the log says why).
   VoiceId Play(std::shared_ptr<const AudioClip> clip, const VoiceSettings& settings);
@@ -94,11 +104,16 @@ class AudioSystem final : public System {
   void OpenDevice();
   void OpenLoopback();
   void LoseDevice();
+  /// Hands the voice's gain, times its group's volume, to the mixer.
+  void ApplyGain(const Voice& voice);
+  void ApplyListenerGain();
 
   World& world_;
   AudioBackend backend_ = AudioBackend::None;
   std::unique_ptr<Mixer> mixer_;
   float volume_ = 1;
+  float groupVolumes_[2] = {1, 1};
+  bool muted_ = false;
   VoiceId nextId_ = 1;
   std::vector<Voice> voices_;  // in start order
   bool warnedFull_ = false;

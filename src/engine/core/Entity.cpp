@@ -20,6 +20,12 @@ Entity& Entity::root() {
   return *e;
 }
 
+bool Entity::runsWhileFrozen() const {
+  const Entity* e = this;
+  while (e->parent_) e = e->parent_;
+  return e->runsWhileFrozenRoot_;
+}
+
 bool Entity::persistent() const {
   const Entity* e = this;
   while (e->parent_) e = e->parent_;

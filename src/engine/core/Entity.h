@@ -49,6 +49,8 @@ class Entity final : public Object {
 
   /// Survives scene loads; only root entities carry the flag.
   bool persistent() const;
+  /// Runs while the world's time is frozen (a pause screen); only root entities carry the flag.
+  bool runsWhileFrozen() const;
 
   template <class T, class... Args>
   T& AddComponent(Args&&... args) {
@@ -119,6 +121,7 @@ class Entity final : public Object {
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
   bool persistentRoot_ = false;
+  bool runsWhileFrozenRoot_ = false;
   Entity* parent_ = nullptr;
   std::vector<Entity*> children_;
   Transform transform_;

@@ -135,12 +135,12 @@ void SequenceRunner::StopAll(const Component* owner) {
   }
 }
 
-void SequenceRunner::Tick() {
+void SequenceRunner::Tick(const std::function<bool(const Component*)>& runs) {
   // Tasks started during this pass have already run to their first wait.
   const std::size_t count = tasks_.size();
   for (std::size_t i = 0; i < count; ++i) {
     SequenceTask& task = *tasks_[i];
-    if (task.finished || task.stopRequested) continue;
+    if (task.finished || task.stopRequested || (runs && !runs(task.owner))) continue;
     switch (task.wait) {
       case SequenceTask::WaitKind::Time:
         // A small tolerance keeps 0.4 s at 60 frames per second at exactly 24 frames.

@@ -13,6 +13,7 @@
 #include <coroutine>
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -133,8 +134,9 @@ class SequenceRunner {
     now_ = now;
     frame_ = frame;
   }
-  /// Resumes each sequence whose wait is over.
-  void Tick();
+  /// Resumes each sequence whose wait is over; with `runs`, only those whose owner it accepts
+  /// (the others stay as they are).
+  void Tick(const std::function<bool(const Component*)>& runs = {});
 
   double now() const { return now_; }
   std::uint64_t frame() const { return frame_; }

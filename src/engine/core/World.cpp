@@ -82,6 +82,8 @@ void World::MarkDestroying(Entity& entity) {
 
 void World::DontDestroyOnLoad(Entity& entity) { entity.root().persistentRoot_ = true; }
 
+void World::RunWhileFrozen(Entity& entity) { entity.root().runsWhileFrozenRoot_ = true; }
+
 Entity* World::FindWithTag(std::string_view tag) const {
   for (Entity* e : entities_) {
     if (e && !e->isDestroying() && e->activeInHierarchy() && e->tag() == tag) return e;
@@ -307,12 +309,18 @@ void World::ActivatePendingScene() {
 
 // ---- The frame ---------------------------------------------------------------------------------
 
+bool World::Runs(const Component* c) const {
+  return c && c->started_ && c->isActiveAndEnabled() && !c->isDestroying() &&
+         (!frozen_ || c->entity().runsWhileFrozen());
+}
+
 void World::Frame(float unscaledDelta) {
   ++clock_.frameCount;
   clock_.unscaledDeltaTime = unscaledDelta;
   clock_.unscaledTime += unscaledDelta;
   clock_.deltaTime = unscaledDelta * clock_.timeScale;
   clock_.time += clock_.deltaTime;
+  frozen_ = clock_.timeScale == 0;
   sequences_.SetClock(clock_.time, clock_.frameCount);
 
   for (auto& s : systems_) s->BeginFrame();
@@ -334,15 +342,19 @@ void World::Frame(float unscaledDelta) {
     const std::size_t n = components_.size();
     for (std::size_t i = 0; i < n; ++i) {
       Component* c = components_[i];
-      if (c && c->started_ && c->isActiveAndEnabled() && !c->isDestroying()) c->OnUpdate();
+      if (Runs(c)) c->OnUpdate();
     }
   }
-  sequences_.Tick();
+  if (frozen_) {
+    sequences_.Tick([](const Component* owner) { return owner && owner->entity().runsWhileFrozen(); });
+  } else {
+    sequences_.Tick();
+  }
   {
     const std::size_t n = components_.size();
     for (std::size_t i = 0; i < n; ++i) {
       Component* c = components_[i];
-      if (c && c->started_ && c->isActiveAndEnabled() && !c->isDestroying()) c->OnLateUpdate();
+      if (Runs(c)) c->OnLateUpdate();
     }
   }
 

@@ -70,6 +70,8 @@ class World {
   void Destroy(Entity& entity, float delay = 0);
   void Destroy(Component& component, float delay = 0);
   void DontDestroyOnLoad(Entity& entity);
+  /// Marks the entity's tree as one that keeps running at time scale 0 (see Frame).
+  void RunWhileFrozen(Entity& entity);
 
   // ---- Lookups over live entities (inactive ones only when asked) ----
   template <class T>
@@ -106,11 +108,16 @@ class World {
 
   // ---- Time ----
   const Clock& clock() const { return clock_; }
+  /// A change takes effect from the next frame on.
   void SetTimeScale(float scale) { clock_.timeScale = scale; }
+  /// The time scale was 0 when this frame began: the game stands still.
+  bool frozen() const { return frozen_; }
   SequenceRunner& sequences() { return sequences_; }
 
   // ---- Frame ----
-  /// Runs one frame of `unscaledDelta` seconds.
+  /// Runs one frame of `unscaledDelta` seconds. At time scale 0 the world is frozen: no fixed
+  /// step, and only the components and sequences of trees marked RunWhileFrozen run, so that a
+  /// pause holds every frame-counted step as well as the timed ones.
   void Frame(float unscaledDelta);
   void Render();
 
@@ -156,6 +163,8 @@ class World {
   void RunEnable(Component& c);
   void RunDisable(Component& c);
   void RunStarts();
+  /// Takes its update this frame: started, active, not going, and not held by a freeze.
+  bool Runs(const Component* c) const;
   void MarkDestroying(Entity& entity);
   void DestroyNow(Entity& entity);
   void DestroyNow(Component& component);
@@ -166,6 +175,7 @@ class World {
 
   Clock clock_;
   double fixedAccumulator_ = 0;
+  bool frozen_ = false;
   SequenceRunner sequences_;
   std::vector<std::unique_ptr<Entity>> owned_;
   std::vector<Entity*> entities_;

@@ -24,6 +24,8 @@ class Input {
   static bool GetKeyDown(SDL_Scancode key);
   /// Some key, gamepad button, bound button or the pointer went down this frame.
   static bool AnyKeyDown();
+  /// The window lost the focus this frame (the player switched away).
+  static bool FocusLost();
   /// Screen pixels.
   static Vec2 PointerPosition();
   static bool PointerDown();

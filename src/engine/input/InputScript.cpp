@@ -131,8 +131,13 @@ std::optional<std::string> ParseLine(const std::vector<Token>& t, const Bindings
     } else {
       return "pointer phase must be down, move or up, got '" + phase + "'";
     }
+  } else if (verb == "focus") {
+    if (auto bad = arity(1, "lost or gained")) return bad;
+    e.verb = Verb::Focus;
+    if (t[2].text != "lost" && t[2].text != "gained") return "focus takes lost or gained, got '" + t[2].text + "'";
+    e.value = t[2].text == "gained" ? 1 : 0;
   } else {
-    return "unknown verb '" + verb + "' (axis, press, release, tap, click, touch, pointer; scene and include take no frame)";
+    return "unknown verb '" + verb + "' (axis, press, release, tap, click, touch, pointer, focus; scene and include take no frame)";
   }
   return std::nullopt;
 }

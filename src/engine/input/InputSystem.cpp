@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 #include <limits>
+#include <utility>
 
 #include "engine/core/Assets.h"
 #include "engine/core/Log.h"
@@ -125,6 +126,10 @@ void InputSystem::HandleEvent(const SDL_Event& event) {
         }
       }
       break;
+    case SDL_WINDOWEVENT:
+      if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) SetFocus(false);
+      if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) SetFocus(true);
+      break;
     // Touches arrive as finger events; SDL's mouse copies of them are skipped.
     case SDL_MOUSEMOTION:
       if (event.motion.which != SDL_TOUCH_MOUSEID) {
@@ -195,6 +200,13 @@ void InputSystem::FlushPointer() {
   }
 }
 
+void InputSystem::SetFocus(bool focused) {
+  if (focused == focused_) return;
+  focused_ = focused;
+  if (!focused) focusLostPending_ = true;
+  if (focusHandler) focusHandler(focused);
+}
+
 // ---- The frame ---------------------------------------------------------------------------------
 
 void InputSystem::Apply(const ScriptEvent& e) {
@@ -234,6 +246,9 @@ void InputSystem::Apply(const ScriptEvent& e) {
       Route(kMouseContact, e.position, e.phase);
       FlushPointer();
       break;
+    case Verb::Focus:
+      SetFocus(e.value > 0);
+      break;
   }
 }
 
@@ -264,6 +279,7 @@ void InputSystem::BeginFrame() {
   const auto& events = script_.events();
   while (nextEvent_ < events.size() && events[nextEvent_].block == block_ && events[nextEvent_].frame <= frame)
     Apply(events[nextEvent_++]);
+  focusLost_ = std::exchange(focusLostPending_, false);
 
   for (const auto& [name, binding] : bindings_.buttons) {
     Sample s = SampleBinding(binding);
@@ -406,6 +422,11 @@ bool Input::GetKeyDown(SDL_Scancode key) {
 bool Input::AnyKeyDown() {
   const InputSystem* s = InputSystem::Current();
   return s && s->AnyKeyDown();
+}
+
+bool Input::FocusLost() {
+  const InputSystem* s = InputSystem::Current();
+  return s && s->focusLost();
 }
 
 Vec2 Input::PointerPosition() {

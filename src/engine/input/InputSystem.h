@@ -90,6 +90,12 @@ class InputSystem final : public System {
   }
   /// Some key, gamepad button, bound button (scripted ones too) or the pointer went down.
   bool AnyKeyDown() const;
+  /// The window has the focus (no window: always).
+  bool focused() const { return focused_; }
+  /// The window lost the focus since the last frame.
+  bool focusLost() const { return focusLost_; }
+  /// Told of every change of focus, devices' and script's alike (the audio mutes by it).
+  std::function<void(bool focused)> focusHandler;
   Vec2 PointerPosition() const { return pointerPosition_; }
   const ButtonState& pointer() const { return pointer_; }
 
@@ -117,6 +123,7 @@ class InputSystem final : public System {
   /// A contact goes to the touch controls first, else (as the primary pointer) to the UI.
   void Route(std::int64_t contact, Vec2 position, PointerPhase phase);
   void FlushPointer();
+  void SetFocus(bool focused);
   void Apply(const ScriptEvent& e);
   /// At the end of a scene load: the next block starts when it waits for this scene.
   void StartBlockOnLoad();
@@ -157,6 +164,9 @@ class InputSystem final : public System {
   bool pointerHeld_ = false;
   bool pointerPressed_ = false;
   ButtonState pointer_;
+  bool focused_ = true;
+  bool focusLostPending_ = false;
+  bool focusLost_ = false;
 };
 
 }  // namespace engine

@@ -142,6 +142,10 @@ void Display::SetFullscreen(bool fullscreen) {
   }
 }
 
+void Display::SetWindowSize(int width, int height) {
+  if (window_) SDL_SetWindowSize(window_, width, height);
+}
+
 bool Display::fullscreen() const {
   return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
 }

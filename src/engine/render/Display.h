@@ -56,6 +56,8 @@ class Display {
 
   void SetFullscreen(bool fullscreen);
   bool fullscreen() const;
+  /// The window's size outside fullscreen, in screen pixels; nothing headless.
+  void SetWindowSize(int width, int height);
 
   /// Starts a frame: follows a resized window and points drawing at the off-screen frame.
   void BeginDraw();

@@ -69,6 +69,43 @@ TEST_F(Sequences, TimeScaleZeroHoldsWaits) {
   EXPECT_EQ(r.marks.size(), 1u);
 }
 
+/// Counts its updates, for the freeze.
+class Ticker : public Component {
+  RIFFRUN_COMPONENT(Ticker)
+ public:
+  int updates = 0;
+  int lateUpdates = 0;
+  void OnUpdate() override { ++updates; }
+  void OnLateUpdate() override { ++lateUpdates; }
+};
+
+TEST_F(Sequences, AFrozenWorldHoldsFrameStepsTooButForTreesMarkedToRun) {
+  Runner& held = MakeRunner();
+  Entity& screen = world.CreateEntity("Pause");
+  Runner& running = world.CreateEntity("Button", &screen).AddComponent<Runner>();
+  Ticker& heldTicker = held.entity().AddComponent<Ticker>();
+  Ticker& runningTicker = running.entity().AddComponent<Ticker>();
+  world.RunWhileFrozen(running.entity());
+  EXPECT_TRUE(screen.runsWhileFrozen()) << "the mark belongs to the root";
+  Step();
+  held.StartSequence(held.Forever());
+  running.StartSequence(running.Forever());
+  world.SetTimeScale(0);
+  EXPECT_FALSE(world.frozen()) << "from the next frame on";
+  Step(10);
+  EXPECT_TRUE(world.frozen());
+  EXPECT_TRUE(held.marks.empty());
+  EXPECT_EQ(heldTicker.updates, 1) << "only the frame before the freeze";
+  EXPECT_EQ(heldTicker.lateUpdates, 1);
+  EXPECT_EQ(running.marks.size(), 10u);
+  EXPECT_EQ(runningTicker.updates, 11);
+  world.SetTimeScale(1);
+  Step();
+  EXPECT_FALSE(world.frozen());
+  EXPECT_EQ(held.marks.size(), 1u) << "it goes on where it stood";
+  EXPECT_EQ(heldTicker.updates, 2);
+}
+
 TEST_F(Sequences, NestedSequenceRunsInlineAndParentGoesOnInSameFrame) {
   Runner& r = MakeRunner();
   Step();

@@ -1,0 +1,16 @@
+#include "game/PauseController.h"
+
+#include "engine/input/Input.h"
+#include "game/Settings.h"
+#include "screens/PauseScreen.h"
+
+using namespace engine;
+
+RIFFRUN_REGISTER_COMPONENT(PauseController);
+
+void PauseController::OnUpdate() {
+  // The panel answers Cancel itself while it is open; this one sleeps with the rest of the game.
+  if (Input::GetButtonDown("Cancel") || (Input::FocusLost() && Settings::Current().pauseOnFocusLoss)) {
+    PauseScreen::Open();
+  }
+}

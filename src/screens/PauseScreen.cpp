@@ -1,0 +1,122 @@
+#include "screens/PauseScreen.h"
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Log.h"
+#include "engine/core/Methods.h"
+#include "engine/core/World.h"
+#include "engine/platform/Ads.h"
+#include "engine/ui/Canvas.h"
+#include "game/GameManager.h"
+#include "game/Restart.h"
+#include "game/SceneHelper.h"
+#include "presentation/AudioManager.h"
+
+using namespace engine;
+
+RIFFRUN_REGISTER_COMPONENT(PauseScreen);
+RIFFRUN_METHOD(PauseScreen, Resume);
+RIFFRUN_METHOD(PauseScreen, RestartFromCheckpoint);
+RIFFRUN_METHOD(PauseScreen, MainMenu);
+
+Ref<PauseScreen> PauseScreen::instance_;
+
+PauseScreen* PauseScreen::instance() {
+  PauseScreen* open = instance_.get();
+  return open && !open->isDestroying() ? open : nullptr;
+}
+
+std::optional<std::string> PauseScreen::Refusal() {
+  World* world = World::Current();
+  if (!world) return "no world";
+  if (instance()) return "already paused";
+  if (world->frozen()) return "time already stands still";
+  SceneHelper* scenes = SceneHelper::instance();
+  if (!scenes || !IsLevel(scenes->GetCurrentSceneId())) return "not in a level";
+  if (scenes->loadingScene) return "a scene is loading";
+  GameManager* manager = GameManager::instance();
+  if (!manager) return "no game manager";
+  if (manager->gameState == GameState::GameOver) return "the game is over";
+  if (manager->gameState != GameState::InGame) return "the level is not in play yet";
+  if (Ads::Get().fullScreenShown()) return "an advertisement is up";
+  return std::nullopt;
+}
+
+PauseScreen* PauseScreen::Open() {
+  if (auto reason = Refusal()) {
+    Log::Info("pause refused: " + *reason);
+    return nullptr;
+  }
+  Entity* e = World::Current()->Instantiate("UI/Screens/PauseScreen");
+  PauseScreen* screen = e ? e->GetComponent<PauseScreen>() : nullptr;
+  if (!screen) {
+    Log::Error("template \"UI/Screens/PauseScreen\" has no PauseScreen");
+    if (e) World::Current()->Destroy(*e);
+    return nullptr;
+  }
+  return screen;
+}
+
+void PauseScreen::OnCreate() {
+  instance_ = this;
+  world().RunWhileFrozen(entity());
+  if (Canvas* canvas = GetComponent<Canvas>()) {
+    Ref<PauseScreen> self(this);
+    canvas->onCancel = [self] {
+      if (PauseScreen* screen = self.get()) screen->Resume();
+    };
+  }
+  world().SetTimeScale(0);
+  paused_ = true;
+  if (AudioManager* audio = AudioManager::instance()) {
+    if (AudioSource* music = audio->audioSourceMusic.get()) {
+      musicVolumeBefore_ = music->volume();
+      music->SetVolume(musicVolumeBefore_ * pausedMusicShare);
+    }
+  }
+  Log::Info("paused");
+}
+
+void PauseScreen::Unpause() {
+  if (!paused_) return;
+  paused_ = false;
+  world().SetTimeScale(1);
+  if (AudioManager* audio = AudioManager::instance()) {
+    if (AudioSource* music = audio->audioSourceMusic.get()) music->SetVolume(musicVolumeBefore_);
+  }
+}
+
+void PauseScreen::Resume() {
+  if (!paused_) return;
+  Unpause();
+  Log::Info("resumed");
+  world().Destroy(entity());
+}
+
+void PauseScreen::RestartFromCheckpoint() {
+  if (!paused_) return;
+  Unpause();
+  Log::Info("restart from checkpoint");
+  // The panel stays, hidden and across the load, to put the Guy back at the save.
+  for (Entity* child : entity().children()) child->SetActive(false);
+  world().DontDestroyOnLoad(entity());
+  gameData = RestartFromSave();
+}
+
+void PauseScreen::OnLoadNewLevel() {
+  if (gameData) StartSequence(PlaceGuyThenGo());
+}
+
+Sequence PauseScreen::PlaceGuyThenGo() {
+  co_await MoveGuyToSave(*gameData);
+  world().Destroy(entity());
+}
+
+void PauseScreen::MainMenu() {
+  if (!paused_) return;
+  Unpause();
+  Log::Info("back to the main menu");
+  world().Destroy(entity());
+  SceneHelper::instance()->LoadScene(SceneId::MainScreen);
+}
+
+void PauseScreen::Fields(FieldVisitor& v) { v("pausedMusicShare", pausedMusicShare); }

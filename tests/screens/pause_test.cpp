@@ -1,0 +1,131 @@
+// The pause, played through the game binary: what stands still, what goes on, and where each of
+// the panel's ways out leads.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+#include "support/GameRun.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+/// Level3 from its spawn: the Guy runs right, jumps and strums, so that bodies, sequences and
+/// animations are all under way when the pause comes at frame 100.
+constexpr int kPauseFrame = 100;
+constexpr int kPausedFrames = 120;
+
+class Pause : public GameRunTest {
+ protected:
+  fs::path Write(const std::string& name, const std::string& text) const {
+    const fs::path path = scratch / name;
+    std::ofstream(path) << text;
+    return path;
+  }
+  /// The moves of the run, with every frame after the pause shifted by `shift`.
+  static std::string Moves(int shift) {
+    auto at = [shift](int frame) { return std::to_string(frame > kPauseFrame ? frame + shift : frame); };
+    return "10 axis Horizontal 1\n" + at(40) + " axis Horizontal 0\n" + at(60) + " press Jump\n" + at(75) +
+           " release Jump\n" + at(90) + " tap Fire1\n" + at(130) + " tap Fire1\n" + at(150) +
+           " axis Horizontal 1\n" + at(170) + " press Jump\n" + at(180) + " release Jump\n" + at(200) +
+           " axis Horizontal 0\n";
+  }
+  static std::string PauseAt(int frame) { return std::to_string(frame) + " tap Cancel\n"; }
+  /// A save at `scene`, at `x`, `y`, written by the save tool into the data folder of `tag`.
+  void WriteSave(const std::string& tag, const std::string& scene, float x, float y) const {
+    const fs::path slot = scratch / ("data-" + tag) / "slot0";
+    fs::create_directories(slot);
+    const std::string json = R"({"currentScene": ")" + scene + R"(", "playerLastPosition": [)" +
+                             std::to_string(x) + ", " + std::to_string(y) + R"(, 0], "playerMoney": 7})";
+    const std::string command = std::string("'") + RIFFRUN_BINARY + "' save write '" + (slot / "game.data").string() +
+                                "' '" + json + "' >/dev/null 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  }
+  /// The dump without its frame count, which counts paused frames too.
+  static nlohmann::json Unclocked(nlohmann::json dump) {
+    dump.erase("frame");
+    return dump;
+  }
+  /// The same without the pause panel's own entities.
+  static nlohmann::json WithoutPanel(nlohmann::json dump) {
+    dump = Unclocked(std::move(dump));
+    auto& entities = dump["entities"];
+    for (auto it = entities.begin(); it != entities.end();) {
+      const std::string path = (*it)["path"];
+      it = path.rfind("PauseScreen", 0) == 0 ? entities.erase(it) : it + 1;
+    }
+    return dump;
+  }
+};
+
+TEST_F(Pause, APausedLevelStandsStillAndGoesOnAsIfNoTimeHadPassed) {
+  const auto script = Write("pause.txt", Moves(kPausedFrames) + PauseAt(kPauseFrame));
+  const GameRun atPause = Play("at-pause", "Level3", kPauseFrame + 2, script);
+  const GameRun later = Play("later", "Level3", kPauseFrame + 2 + kPausedFrames, script);
+  ASSERT_FALSE(atPause.dump.is_discarded());
+  ASSERT_NE(Entity(later.dump, "PauseScreen"), nullptr) << "the panel is up";
+  EXPECT_TRUE(WithoutPanel(later.dump) == WithoutPanel(atPause.dump)) << "something moved while paused";
+  EXPECT_NE(later.log.find("paused"), std::string::npos);
+
+  // Cancel closes the panel again; the rest of the run matches one that never paused.
+  const auto resumed =
+      Write("resumed.txt", Moves(kPausedFrames) + PauseAt(kPauseFrame) + PauseAt(kPauseFrame + kPausedFrames));
+  const auto unpaused = Write("unpaused.txt", Moves(0));
+  const int end = 260;
+  const GameRun a = Play("resumed", "Level3", end + kPausedFrames, resumed);
+  const GameRun b = Play("unpaused", "Level3", end, unpaused);
+  EXPECT_EQ(Entity(a.dump, "PauseScreen"), nullptr) << "the panel is gone";
+  EXPECT_TRUE(Unclocked(a.dump) == Unclocked(b.dump)) << "the runs differ after the pause";
+  EXPECT_NE(a.log.find("resumed"), std::string::npos);
+}
+
+TEST_F(Pause, MainMenuReachesTheMenuWithTheGuyGoneAndTheSaveUnchanged) {
+  WriteSave("menu", "Level3", 10.5f, 3.02f);
+  const fs::path save = scratch / "data-menu" / "slot0" / "game.data";
+  const std::string before = ReadWholeFile(save);
+  const auto script = Write("menu.txt", "10 axis Horizontal 1\n" + PauseAt(60) + "70 click \"Main Menu\"\n");
+  const GameRun run = Play("menu", "Level3", 400, script);
+  ASSERT_FALSE(run.dump.is_discarded());
+  EXPECT_EQ(run.dump["scene"], "MainScreen");
+  EXPECT_EQ(Entity(run.dump, "Guy"), nullptr);
+  EXPECT_EQ(Entity(run.dump, "PauseScreen"), nullptr);
+  EXPECT_EQ(ReadWholeFile(save), before);
+  EXPECT_NE(run.log.find("_LoadScene MainScreen"), std::string::npos) << "through the scene loader";
+}
+
+TEST_F(Pause, RestartFromCheckpointPutsTheGuyAtTheSave) {
+  WriteSave("restart", "Level3", 10.5f, 3.02f);
+  // He walks to about x = 7.8 before the pause.
+  const auto script =
+      Write("restart.txt", "10 axis Horizontal 1\n40 axis Horizontal 0\n" + PauseAt(50) + "60 click \"Restart from checkpoint\"\n");
+  const GameRun run = Play("restart", "Level3", 300, script);
+  ASSERT_FALSE(run.dump.is_discarded());
+  EXPECT_EQ(run.dump["scene"], "Level3");
+  const nlohmann::json* guy = Entity(run.dump, "Guy");
+  ASSERT_NE(guy, nullptr);
+  EXPECT_NEAR((*guy)["position"][0].get<float>(), 10.5f, 0.05f);
+  EXPECT_EQ(Entity(run.dump, "PauseScreen"), nullptr) << "the panel went once the Guy was placed";
+}
+
+TEST_F(Pause, IsRefusedInTheMenusAndWhileLoading) {
+  struct Case {
+    const char* scene;
+    const char* script;
+    const char* refusal;
+  };
+  for (const Case& c : {Case{"MainScreen", "30 tap Cancel\n", "pause refused: not in a level"},
+                        Case{"Level3", "30 tap Cancel\n40 click \"Main Menu\"\n45 tap Cancel\n",
+                             "pause refused: a scene is loading"}}) {
+    SCOPED_TRACE(c.script);
+    const GameRun run = Play("refused", c.scene, 60, Write("refused.txt", c.script));
+    EXPECT_NE(run.log.find(c.refusal), std::string::npos) << run.log;
+  }
+}
+
+TEST_F(Pause, LosingTheWindowsFocusPausesALevel) {
+  const GameRun run = Play("focus", "Level3", 60, Write("focus.txt", "30 focus lost\n40 focus gained\n"));
+  EXPECT_NE(Entity(run.dump, "PauseScreen"), nullptr) << "it stays paused when the focus comes back";
+}
+
+}  // namespace
