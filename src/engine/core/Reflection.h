@@ -71,12 +71,19 @@ std::optional<E> EnumParse(std::string_view name) {
 class AssetBase {
  public:
   virtual ~AssetBase() = default;
-  const std::string& path() const { return path_; }
+  const std::string& path() const {
+    static const std::string none;
+    return path_ ? *path_ : none;
+  }
   /// Loads `path`; an empty path clears the asset. On failure returns the reason.
   virtual std::optional<std::string> Assign(const std::string& path) = 0;
+  /// A copy holding the same loaded value, and taking one over from a copy of the same kind.
+  virtual std::unique_ptr<AssetBase> Clone() const = 0;
+  virtual void CopyFrom(const AssetBase& other) = 0;
 
  protected:
-  std::string path_;
+  // Shared by every copy: instances of one template name the same paths over and over.
+  std::shared_ptr<const std::string> path_;
 };
 
 template <class T>
@@ -94,26 +101,39 @@ class Asset final : public AssetBase {
  public:
   Asset() = default;
   explicit Asset(std::shared_ptr<T> value, std::string path = {}) : value_(std::move(value)) {
-    path_ = std::move(path);
+    if (!path.empty()) path_ = std::make_shared<const std::string>(std::move(path));
   }
   std::optional<std::string> Assign(const std::string& path) override {
-    path_ = path;
+    path_.reset();
     value_.reset();
     if (path.empty()) return std::nullopt;
     // One instance per path for the whole run: templates name the same sprites and sounds over
     // and over, and a shared asset (a physics material) must be the same object everywhere.
-    static std::unordered_map<std::string, std::shared_ptr<T>> cache;
+    struct Loaded {
+      std::shared_ptr<const std::string> path;
+      std::shared_ptr<T> value;
+    };
+    static std::unordered_map<std::string, Loaded> cache;
     if (auto it = cache.find(path); it != cache.end()) {
-      value_ = it->second;
+      path_ = it->second.path;
+      value_ = it->second.value;
       return std::nullopt;
     }
+    path_ = std::make_shared<const std::string>(path);
     auto& load = AssetLoader<T>::load();
     if (!load) return "no loader for this kind of asset";
     std::string error;
     value_ = load(path, error);
     if (!value_) return error.empty() ? "cannot load \"" + path + "\"" : error;
-    cache.emplace(path, value_);
+    cache.emplace(path, Loaded{path_, value_});
     return std::nullopt;
+  }
+  std::unique_ptr<AssetBase> Clone() const override { return std::make_unique<Asset<T>>(*this); }
+  void CopyFrom(const AssetBase& other) override {
+    RIFFRUN_ASSERT(dynamic_cast<const Asset<T>*>(&other));
+    const auto& same = static_cast<const Asset<T>&>(other);
+    path_ = same.path_;
+    value_ = same.value_;
   }
   T* get() const { return value_.get(); }
   T* operator->() const { return value_.get(); }

@@ -17,7 +17,7 @@ using nlohmann::json;
 
 namespace {
 
-constexpr int kMaxDepth = 64;  // deeper nesting means a template that includes itself
+constexpr int kMaxDepth = 64;  // deeper nesting in one file would only exhaust the stack
 
 /// Builds entity trees from JSON in two passes: entities, components and values first, then
 /// references, once every entity they may point at exists.
@@ -192,10 +192,14 @@ Entity* TreeBuilder::Build(const json& j, Entity* parent, RefScope& scope, const
       Error(file, parent, "field 'template': " + (error.empty() ? "expected a resource path" : error));
       return nullptr;
     }
-    RefScope& inner = NewScope();
-    e = Build(tmpl->root(), parent, inner, tmpl->file(), depth + 1);
-    if (!e) return nullptr;
-    inner.roots = {{e, e->name()}};
+    if (tmpl->decoding()) {
+      Error(file, parent, "field 'template': \"" + tmpl->path() + "\" includes itself");
+      return nullptr;
+    }
+    const Prototype* prototype = tmpl->prototype();
+    errors_.insert(errors_.end(), tmpl->problems().begin(), tmpl->problems().end());
+    if (!prototype) return nullptr;
+    e = &prototype->Build(world_, parent);
   } else {
     e = &world_.CreateEntity("Entity", parent);
   }
@@ -246,30 +250,58 @@ std::shared_ptr<Template> Template::Load(const std::string& resourcePath, std::s
   return tmpl;
 }
 
-Entity* Template::Instantiate(World& world, Vec3 position, Vec3 eulerDegrees, Entity* parent) const {
-  std::vector<std::string> errors;
+namespace {
+Entity* BuildFromFile(World& world, const Template& tmpl, std::vector<std::string>& errors) {
   TreeBuilder builder(world, errors);
   RefScope& scope = builder.NewScope();
-  Entity* e = builder.Build(*root_, parent, scope, file_, 0);
+  Entity* e = builder.Build(tmpl.root(), nullptr, scope, tmpl.file(), 0);
   if (e) {
     scope.roots = {{e, e->name()}};
-    e->transform().SetPosition(position);
-    e->transform().SetEulerAngles(eulerDegrees);
     builder.ResolveReferences();
   }
-  for (const std::string& error : errors) Log::Error(error);
-  if (e) world.Awaken(*e);
   return e;
+}
+}  // namespace
+
+void Template::Decode() const {
+  if (decodeState_ != DecodeState::NotYet) return;
+  decodeState_ = DecodeState::Running;
+  {
+    // A world of its own, so that the tree read from the file never meets a system or a hook.
+    World scratch;
+    std::vector<std::string> problems;
+    if (Entity* root = BuildFromFile(scratch, *this, problems)) {
+      prototype_ = std::make_unique<const Prototype>(Prototype::Record(*root));
+    }
+    problems_ = std::move(problems);
+  }
+  decodeState_ = DecodeState::Done;
+}
+
+const Prototype* Template::prototype() const {
+  Decode();
+  return prototype_.get();
+}
+
+const std::vector<std::string>& Template::problems() const {
+  Decode();
+  return problems_;
+}
+
+Entity* Template::Instantiate(World& world, Vec3 position, Vec3 eulerDegrees, Entity* parent) const {
+  const Prototype* p = prototype();
+  for (const std::string& problem : problems()) Log::Error(problem);
+  if (!p) return nullptr;
+  Entity& e = p->Build(world, parent);
+  e.transform().SetPosition(position);
+  e.transform().SetEulerAngles(eulerDegrees);
+  world.Awaken(e);
+  return &e;
 }
 
 std::vector<std::string> CheckTemplate(World& world, const Template& tmpl) {
   std::vector<std::string> errors;
-  TreeBuilder builder(world, errors);
-  RefScope& scope = builder.NewScope();
-  if (Entity* e = builder.Build(tmpl.root(), nullptr, scope, tmpl.file(), 0)) {
-    scope.roots = {{e, e->name()}};
-    builder.ResolveReferences();
-  }
+  BuildFromFile(world, tmpl, errors);
   return errors;
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/core/Prototype.h"
 
 namespace engine {
 
@@ -29,11 +30,24 @@ class Template {
   const std::string& file() const { return file_; }
   const nlohmann::json& root() const { return *root_; }
 
+  /// The file decoded into a prototype on first use (nullptr when it holds no entity), and the
+  /// problems decoding found; every instance is copied from the one prototype.
+  const Prototype* prototype() const;
+  const std::vector<std::string>& problems() const;
+  /// True while its own file is being decoded: asking for it then means it includes itself.
+  bool decoding() const { return decodeState_ == DecodeState::Running; }
+
  private:
+  void Decode() const;
+
   std::string path_;
   std::string file_;
   // Held apart so that every user of templates need not compile the JSON library.
   std::shared_ptr<const nlohmann::json> root_;
+  mutable std::unique_ptr<const Prototype> prototype_;
+  mutable std::vector<std::string> problems_;
+  enum class DecodeState { NotYet, Running, Done };
+  mutable DecodeState decodeState_ = DecodeState::NotYet;
 };
 
 /// A scene: its own entities, then the layout of the map it names ("map": "maps/NAME.tmj"), in

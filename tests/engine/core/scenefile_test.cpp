@@ -18,6 +18,8 @@ class Probe : public Component {
   Ref<Entity> target;
   Ref<Probe> peer;
   std::vector<Vec2> points;
+  static inline int created = 0;
+  void OnCreate() override { ++created; }
   void Fields(FieldVisitor& v) override {
     v("speed", speed);
     v("count", count);
@@ -59,6 +61,40 @@ TEST_F(SceneFiles, LoadsEntitiesFieldsReferencesAndTemplates) {
   EXPECT_FALSE(crate->Find("Lid")->activeSelf());
   EXPECT_EQ(crate->transform().position(), Vec3(5, 0, 0));
   EXPECT_TRUE(log.empty());
+}
+
+TEST_F(SceneFiles, EachInstanceIsACopyOfTheTemplateWiredToItself) {
+  ASSERT_TRUE(world.LoadScene("Good"));  // a scene's override must not reach later instances
+  Probe::created = 0;
+  Entity* a = world.Instantiate("Props/Crate", {1, 0, 0});
+  Entity* b = world.Instantiate("Props/Crate", {2, 0, 0});
+  ASSERT_TRUE(a && b);
+  EXPECT_EQ(Probe::created, 2);  // hooks ran for the two instances only, none for reading the file
+  auto* pa = a->GetComponent<Probe>();
+  auto* pb = b->GetComponent<Probe>();
+  pa->count = 5;
+  pa->points.push_back({7, 7});
+  EXPECT_EQ(pb->count, 1);
+  EXPECT_EQ(pb->points, (std::vector<Vec2>{{0, 1}}));
+  for (Entity* e : {a, b}) {
+    Entity* lid = e->Find("Lid");
+    ASSERT_NE(lid, nullptr);
+    EXPECT_FALSE(lid->activeSelf());
+    EXPECT_EQ(e->GetComponent<Probe>()->target.get(), lid);
+    EXPECT_EQ(e->GetComponent<Probe>()->peer.get(), lid->GetComponent<Probe>());
+    EXPECT_EQ(lid->GetComponent<Probe>()->label, "lid");
+  }
+  EXPECT_EQ(b->transform().position(), Vec3(2, 0, 0));
+  EXPECT_TRUE(log.empty());
+}
+
+TEST_F(SceneFiles, ATemplateThatIncludesItselfIsReportedAndTheRestBuilt) {
+  Entity* e = world.Instantiate("Props/Nested");
+  ASSERT_NE(e, nullptr);
+  EXPECT_TRUE(Logged("\"Props/Nested\" includes itself"));
+  EXPECT_EQ(e->GetComponent<Probe>()->label, "outer");
+  EXPECT_NE(e->Find("Kept"), nullptr);
+  EXPECT_EQ(e->Find("Again"), nullptr);
 }
 
 struct BrokenCase {
