@@ -63,7 +63,11 @@ Sequence BulletRainState::CircularShoot() {
   }
   const float start = Pivot().eulerAngles().z;
   for (int round = 0; round < shootRounds; ++round) {
-    for (float a = start + kRoundTurn * static_cast<float>(round); fires && a < 360; a += step) {
+    // Counted by shot, not by summing the step: a tiny step added to a large angle changes nothing.
+    const float first = start + kRoundTurn * static_cast<float>(round);
+    for (int shot = 0; fires && shot <= shootsPerRound; ++shot) {
+      const float a = shot == 0 ? first : first + step * static_cast<float>(shot);
+      if (!(a < 360)) break;
       Fire(AtDegrees(a) * shootForce);
       if (delayBetweenShoots > 0) co_await Wait(delayBetweenShoots);
     }
@@ -78,9 +82,9 @@ void BulletRainState::Fields(FieldVisitor& v) {
   v("angle", angle);
   v("baseRadius", baseRadius);
   v("delayBetweenShoots", delayBetweenShoots);
-  v("shootRoundDelay", shootRoundDelay);
-  v("shootsPerRound", shootsPerRound);
-  v("shootRounds", shootRounds);
+  v("shootRoundDelay", shootRoundDelay, FieldRange::AtLeast(0));
+  v("shootsPerRound", shootsPerRound, FieldRange::Count(kMaxShotsPerRound));
+  v("shootRounds", shootRounds, FieldRange::Count(kMaxShotsPerRound));
   v("shootAliveDuration", shootAliveDuration);
   v("direction", direction);
 }

@@ -7,6 +7,8 @@
 class BulletRainState : public ProjectileAttackState {
   RIFFRUN_COMPONENT(BulletRainState)
  public:
+  /// The most shots per round and rounds a pattern may ask for.
+  static constexpr int kMaxShotsPerRound = 1000;
   ShootShape shootShape = ShootShape::Ray;
   /// Read by no pattern.
   float angle = 0;

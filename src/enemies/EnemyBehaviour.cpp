@@ -109,7 +109,7 @@ void EnemyBehaviour::Fields(FieldVisitor& v) {
   v("animatorController", animatorController);
   v("enemyIsActive", enemyIsActive);
   v("enemyIsAwake", enemyIsAwake);
-  v("awakeDelay", awakeDelay);
+  v("awakeDelay", awakeDelay, FieldRange::AtLeast(0));
   v("health", health);
   v("canBeDestroy", canBeDestroy);
   v("damageFeedbackEffect", damageFeedbackEffect);

@@ -17,6 +17,6 @@ void EnemyState::Fields(FieldVisitor& v) {
   v("isCurrentState", isCurrentState);
   v("initialState", initialState);
   v("animationClip", animationClip);
-  v("stateExecuteDelay", stateExecuteDelay);
+  v("stateExecuteDelay", stateExecuteDelay, FieldRange::AtLeast(0));
   v("stateExitTime", stateExitTime);
 }

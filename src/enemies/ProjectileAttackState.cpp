@@ -21,6 +21,19 @@ const Transform& ProjectileAttackState::Pivot() const {
 
 ProjectileBehaviour* ProjectileAttackState::Fire(Vec2 velocity) {
   if (!firePrefab) return nullptr;
+  const std::uint64_t frame = world().clock().frameCount;
+  if (frame != shotFrame_) {
+    shotFrame_ = frame;
+    shotsInFrame_ = 0;
+  }
+  if (shotsInFrame_ >= kMaxShotsPerFrame) {
+    if (shotsInFrame_++ == kMaxShotsPerFrame) {
+      Log::Error(entity().Path() + ": " + TypeName() + " fires more than " + std::to_string(kMaxShotsPerFrame) +
+                 " projectiles in one frame; the rest of this frame's are dropped");
+    }
+    return nullptr;
+  }
+  ++shotsInFrame_;
   Entity* shot = world().Instantiate(*firePrefab, Pivot().position());
   if (!shot) return nullptr;
   auto* projectile = shot->GetComponent<ProjectileBehaviour>();

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+
 #include "enemies/EnemyState.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/SceneFile.h"
@@ -9,6 +11,10 @@ class ProjectileBehaviour;
 /// ends an attack without a fixed exit time.
 class ProjectileAttackState : public EnemyState {
  public:
+  /// More shots than this in one frame are dropped: a pattern with no delays fires in one frame,
+  /// and past this it would stall the frame rather than look any different.
+  static constexpr int kMaxShotsPerFrame = 256;
+
   /// The firing point; its rotation about z aims. Without one the enemy itself is the pivot.
   engine::Ref<engine::Entity> pivot;
   /// Its root must carry a ProjectileBehaviour.
@@ -34,4 +40,8 @@ class ProjectileAttackState : public EnemyState {
   ProjectileBehaviour* Fire(engine::Vec2 velocity);
   /// Reports completion after the exit time or, without one, once the scene is clear.
   engine::Sequence Finish();
+
+ private:
+  std::uint64_t shotFrame_ = 0;
+  int shotsInFrame_ = 0;
 };

@@ -12,6 +12,6 @@ void AutoDestroy::OnCreate() {
 }
 
 void AutoDestroy::Fields(engine::FieldVisitor& v) {
-  v("lifeDuration", lifeDuration);
+  v("lifeDuration", lifeDuration, engine::FieldRange::AtLeast(0));
   v("destroySfx", destroySfx);
 }

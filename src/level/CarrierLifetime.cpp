@@ -19,7 +19,7 @@ Sequence CarrierLifetime::Expire() {
 }
 
 void CarrierLifetime::Fields(FieldVisitor& v) {
-  v("lifetime", lifetime);
+  v("lifetime", lifetime, FieldRange::AtLeast(0));
   v("endEffect", endEffect);
-  v("effectDuration", effectDuration);
+  v("effectDuration", effectDuration, FieldRange::AtLeast(0));
 }

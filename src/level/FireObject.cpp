@@ -43,6 +43,6 @@ Sequence FireObject::StartDestruction() {
 }
 
 void FireObject::Fields(FieldVisitor& v) {
-  v("aliveDuration", aliveDuration);
+  v("aliveDuration", aliveDuration, FieldRange::AtLeast(0));
   v("speedSize", speedSize);
 }

@@ -67,8 +67,8 @@ void FollowWayPoints::OnUpdate() {
 
 void FollowWayPoints::Fields(FieldVisitor& v) {
   v("activateExternaly", activateExternaly);
-  v("activationDelay", activationDelay);
-  v("delayBetwenPoints", delayBetwenPoints);
+  v("activationDelay", activationDelay, FieldRange::AtLeast(0));
+  v("delayBetwenPoints", delayBetwenPoints, FieldRange::AtLeast(0));
   v("speed", speed);
   v("wayPointsManager", wayPointsManager);
   v("currentPosition", currentPosition);

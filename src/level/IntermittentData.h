@@ -9,7 +9,7 @@ struct IntermittentData {
   float activeDuration = 0;
 
   void Fields(engine::FieldVisitor& v) {
-    v("activationDelay", activationDelay);
-    v("activeDuration", activeDuration);
+    v("activationDelay", activationDelay, engine::FieldRange::AtLeast(0));
+    v("activeDuration", activeDuration, engine::FieldRange::Above(0));
   }
 };

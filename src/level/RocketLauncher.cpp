@@ -55,7 +55,7 @@ Vec2 RocketLauncher::MissileVelocity() const {
 
 void RocketLauncher::Fields(FieldVisitor& v) {
   v("active", active);
-  v("shootRate", shootRate);
+  v("shootRate", shootRate, FieldRange::Above(0));
   v("force", force);
   v("misileObject", misileObject);
   v("pivot", pivot);

@@ -101,7 +101,7 @@ void CameraController::Fields(FieldVisitor& v) {
   v("heavyShake", heavyShake);
   v("cameraIsShaking", cameraIsShaking);
   v("shakeFactor", shakeFactor);
-  v("shakeDuration", shakeDuration);
+  v("shakeDuration", shakeDuration, FieldRange::AtLeast(0));
   v("shakeSpeed", shakeSpeed);
   v("shakeAmplitude", shakeAmplitude);
 }

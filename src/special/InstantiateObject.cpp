@@ -76,7 +76,7 @@ void InstantiateObject::Fields(FieldVisitor& v) {
   v("objectSelectionDropdown", objectSelectionDropdown);
   v("spawnLocation", spawnLocation);
   v("spawnObjectParent", spawnObjectParent);
-  v("spawnButtonDelay", spawnButtonDelay);
+  v("spawnButtonDelay", spawnButtonDelay, FieldRange::AtLeast(0));
   v("spawnButtonDelayDelta", spawnButtonDelayDelta);
   v("canSpwan", canSpwan);
 }

@@ -186,7 +186,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(Attack, ACircleWithANegativeCountIsReportedFiresNothingAndStillFinishes) {
-  auto& rain = AddState<BulletRainState>({{"shootShape", "Circle"}, {"shootsPerRound", -4}, {"delayBetweenShoots", 0}});
+  // Files cannot hold a negative count; code still may.
+  auto& rain = AddState<BulletRainState>({{"shootShape", "Circle"}, {"delayBetweenShoots", 0}});
+  rain.shootsPerRound = -4;
   Enter(rain);
   const int frames = StepUntil([&] { return boss->CurrentStateFinished(); }, 300);
   EXPECT_GT(frames, 0);

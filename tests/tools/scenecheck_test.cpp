@@ -57,6 +57,9 @@ TEST(SceneCheck, ReportsEachBrokenSceneMapTemplateAndBuildListEntry) {
            Expected{"a scene's map", "Workshop.tmj: layer 'Things', object 'Lamp' (id 1)"},
            Expected{"a map no scene names", "Spare.tmj: layer 'Floor', tile at (1, 0)"},
            Expected{"a tileset off its atlas", "tiles.tsj: tile 1: Tiled shows the cell at (35, 1)"},
+           Expected{"a drag out of its range", "entity 'Spinner', component Rigidbody2D, field 'angularDrag': must be at least 0"},
+           Expected{"a float that does not fit", "field 'mass': 1e+300 does not fit a float field"},
+           Expected{"an int that does not fit", "field 'burstCount': 3000000000 does not fit an integer field"},
        }) {
     EXPECT_TRUE(run.Says(e.text)) << e.what << ": no \"" << e.text << "\" in\n" << run.output;
   }

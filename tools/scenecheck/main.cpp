@@ -58,7 +58,7 @@ std::optional<std::vector<std::string>> ReadBuildList(Report& report) {
     if (entry.is_string()) {
       scenes.push_back(entry.get<std::string>());
     } else {
-      report.Problem(file + ": field 'scenes': " + entry.dump() + " is not a scene name");
+      report.Problem(file + ": field 'scenes': " + engine::Excerpt(entry) + " is not a scene name");
     }
   }
   return scenes;

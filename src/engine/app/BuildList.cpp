@@ -19,7 +19,7 @@ std::optional<std::vector<std::string>> ReadBuildList(std::string& error) {
   std::vector<std::string> scenes;
   for (const auto& s : (*j)["scenes"]) {
     if (!s.is_string()) {
-      error = Assets::Path("build.json") + ": field 'scenes' holds " + s.dump() + ", not a name";
+      error = Assets::Path("build.json") + ": field 'scenes' holds " + Excerpt(s) + ", not a name";
       return std::nullopt;
     }
     scenes.push_back(s.get<std::string>());

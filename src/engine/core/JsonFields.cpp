@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 #include "engine/core/Assets.h"
 #include "engine/core/Component.h"
@@ -13,13 +15,23 @@ namespace engine {
 
 using nlohmann::json;
 
-std::optional<json> ParseJson(const std::string& text, const std::string& file, std::string& error) {
-  try {
-    return json::parse(text);
-  } catch (const json::parse_error& e) {
-    error = file + ": invalid JSON at byte " + std::to_string(e.byte) + ": " + e.what();
-    return std::nullopt;
+std::optional<int> IntOf(const json& j) {
+  if (j.is_number_unsigned()) {
+    const auto u = j.get<std::uint64_t>();
+    if (u > static_cast<std::uint64_t>(std::numeric_limits<int>::max())) return std::nullopt;
+    return static_cast<int>(u);
   }
+  if (!j.is_number_integer()) return std::nullopt;
+  const auto i = j.get<std::int64_t>();
+  if (i < std::numeric_limits<int>::min() || i > std::numeric_limits<int>::max()) return std::nullopt;
+  return static_cast<int>(i);
+}
+
+std::optional<float> FloatOf(const json& j) {
+  if (!j.is_number()) return std::nullopt;
+  const double d = j.get<double>();
+  if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) return std::nullopt;
+  return static_cast<float>(d);
 }
 
 Entity* RefScope::Resolve(std::string_view path) const {
@@ -68,28 +80,34 @@ void JsonFieldReader::ReportUnknown(std::initializer_list<std::string_view> igno
 void JsonFieldReader::Visit(std::string_view name, bool& v) {
   const json* j = Take(name);
   if (!j || !Values()) return;
-  if (!j->is_boolean()) return Fail(name, "expected true or false, got " + j->dump());
+  if (!j->is_boolean()) return Fail(name, "expected true or false, got " + Excerpt(*j));
   v = j->get<bool>();
 }
 
-void JsonFieldReader::Visit(std::string_view name, int& v) {
+void JsonFieldReader::Visit(std::string_view name, int& v, const FieldRange& range) {
   const json* j = Take(name);
   if (!j || !Values()) return;
-  if (!j->is_number_integer()) return Fail(name, "expected an integer, got " + j->dump());
-  v = j->get<int>();
+  if (!j->is_number_integer()) return Fail(name, "expected an integer, got " + Excerpt(*j));
+  const std::optional<int> i = IntOf(*j);
+  if (!i) return Fail(name, Excerpt(*j) + " does not fit an integer field");
+  if (!range.Contains(*i)) return Fail(name, "must be " + range.Describe() + ", got " + Excerpt(*j));
+  v = *i;
 }
 
-void JsonFieldReader::Visit(std::string_view name, float& v) {
+void JsonFieldReader::Visit(std::string_view name, float& v, const FieldRange& range) {
   const json* j = Take(name);
   if (!j || !Values()) return;
-  if (!j->is_number()) return Fail(name, "expected a number, got " + j->dump());
-  v = j->get<float>();
+  if (!j->is_number()) return Fail(name, "expected a number, got " + Excerpt(*j));
+  const std::optional<float> f = FloatOf(*j);
+  if (!f) return Fail(name, Excerpt(*j) + " does not fit a float field");
+  if (!range.Contains(*f)) return Fail(name, "must be " + range.Describe() + ", got " + Excerpt(*j));
+  v = *f;
 }
 
 void JsonFieldReader::Visit(std::string_view name, std::string& v) {
   const json* j = Take(name);
   if (!j || !Values()) return;
-  if (!j->is_string()) return Fail(name, "expected a string, got " + j->dump());
+  if (!j->is_string()) return Fail(name, "expected a string, got " + Excerpt(*j));
   v = j->get<std::string>();
 }
 
@@ -97,8 +115,9 @@ namespace {
 bool ReadFloats(const json& j, float* out, std::size_t min, std::size_t max) {
   if (!j.is_array() || j.size() < min || j.size() > max) return false;
   for (std::size_t i = 0; i < j.size(); ++i) {
-    if (!j[i].is_number()) return false;
-    out[i] = j[i].get<float>();
+    const std::optional<float> f = FloatOf(j[i]);
+    if (!f) return false;
+    out[i] = *f;
   }
   return true;
 }
@@ -110,8 +129,9 @@ bool ReadAxes(const json& j, glm::vec<N, float>& v) {
   glm::vec<N, float> out = v;
   for (const auto& [key, value] : j.items()) {
     const auto axis = std::find(kAxes, kAxes + N, key) - kAxes;
-    if (axis == N || !value.is_number()) return false;
-    out[static_cast<int>(axis)] = value.template get<float>();
+    const std::optional<float> f = FloatOf(value);
+    if (axis == N || !f) return false;
+    out[static_cast<int>(axis)] = *f;
   }
   v = out;
   return true;
@@ -126,7 +146,7 @@ void JsonFieldReader::Visit(std::string_view name, Vec2& v) {
     if (!j->is_object()) v = {f[0], f[1]};
     return;
   }
-  Fail(name, "expected [x, y] or {\"x\": x, \"y\": y}, got " + j->dump());
+  Fail(name, "expected [x, y] or {\"x\": x, \"y\": y}, got " + Excerpt(*j));
 }
 
 void JsonFieldReader::Visit(std::string_view name, Vec3& v) {
@@ -137,7 +157,7 @@ void JsonFieldReader::Visit(std::string_view name, Vec3& v) {
     if (!j->is_object()) v = {f[0], f[1], f[2]};
     return;
   }
-  Fail(name, "expected [x, y], [x, y, z] or {\"x\": x, ...}, got " + j->dump());
+  Fail(name, "expected [x, y], [x, y, z] or {\"x\": x, ...}, got " + Excerpt(*j));
 }
 
 void JsonFieldReader::Visit(std::string_view name, Color& v) {
@@ -158,21 +178,23 @@ void JsonFieldReader::Visit(std::string_view name, Color& v) {
       return;
     }
   }
-  Fail(name, "expected \"#rrggbb\", \"#rrggbbaa\" or [r, g, b, a], got " + j->dump());
+  Fail(name, "expected \"#rrggbb\", \"#rrggbbaa\" or [r, g, b, a], got " + Excerpt(*j));
 }
 
 void JsonFieldReader::Visit(std::string_view name, LayerMask& v) {
   const json* j = Take(name);
   if (!j || !Values()) return;
   if (j->is_number_integer()) {
-    v.value = j->get<int>();
+    const std::optional<int> bits = IntOf(*j);
+    if (!bits) return Fail(name, Excerpt(*j) + " does not fit a layer mask");
+    v.value = *bits;
     return;
   }
-  if (!j->is_array()) return Fail(name, "expected a list of layer names, got " + j->dump());
+  if (!j->is_array()) return Fail(name, "expected a list of layer names, got " + Excerpt(*j));
   int mask = 0;
   for (const json& item : *j) {
     const int layer = item.is_string() ? Layers::NameToLayer(item.get<std::string>()) : -1;
-    if (layer < 0) return Fail(name, "unknown layer " + item.dump());
+    if (layer < 0) return Fail(name, "unknown layer " + Excerpt(item));
     mask |= 1 << layer;
   }
   v.value = mask;
@@ -189,7 +211,7 @@ void JsonFieldReader::VisitEnum(std::string_view name, int& v, const EnumInfo& i
   }
   std::string names;
   for (const auto& [n, value] : info.values) names += (names.empty() ? "" : ", ") + n;
-  Fail(name, "expected a " + info.typeName + " (" + names + "), got " + j->dump());
+  Fail(name, "expected a " + info.typeName + " (" + names + "), got " + Excerpt(*j));
 }
 
 void JsonFieldReader::VisitAsset(std::string_view name, AssetBase& asset) {
@@ -199,7 +221,7 @@ void JsonFieldReader::VisitAsset(std::string_view name, AssetBase& asset) {
     asset.Assign("");
     return;
   }
-  if (!j->is_string()) return Fail(name, "expected an asset path, got " + j->dump());
+  if (!j->is_string()) return Fail(name, "expected an asset path, got " + Excerpt(*j));
   if (auto error = asset.Assign(j->get<std::string>())) Fail(name, *error);
 }
 
@@ -212,7 +234,7 @@ void JsonFieldReader::VisitRef(std::string_view name, RefAccess& ref) {
                        (!j->contains("inTree") || (*j)["inTree"].is_boolean()) &&
                        j->size() == 1u + j->contains("component") + j->contains("inTree");
   if (Values()) {
-    if (!shapeOk) Fail(name, "expected {\"ref\": \"path\"} or null, got " + j->dump());
+    if (!shapeOk) Fail(name, "expected {\"ref\": \"path\"} or null, got " + Excerpt(*j));
     return;
   }
   if (!shapeOk || !scope_) return;
@@ -247,7 +269,7 @@ void JsonFieldReader::VisitList(std::string_view name, ListAccess& list) {
   const json* j = Take(name);
   if (!j) return;
   if (!j->is_array()) {
-    if (Values()) Fail(name, "expected a list, got " + j->dump());
+    if (Values()) Fail(name, "expected a list, got " + Excerpt(*j));
     return;
   }
   if (Values()) list.Resize(j->size());
@@ -280,7 +302,7 @@ void JsonFieldReader::VisitEvent(std::string_view name, Event& event) {
   if (Values()) {
     for (const json& c : list) {
       if (!valid(c)) {
-        return Fail(name, "expected {\"ref\", \"component\", \"method\"[, \"arg\"]}, got " + c.dump());
+        return Fail(name, "expected {\"ref\", \"component\", \"method\"[, \"arg\"]}, got " + Excerpt(c));
       }
     }
     return;
@@ -309,8 +331,8 @@ void JsonFieldReader::VisitEvent(std::string_view name, Event& event) {
     MethodArg arg;
     if (auto it = c.find("arg"); it != c.end()) {
       if (it->is_boolean()) arg = it->get<bool>();
-      else if (it->is_number_integer()) arg = it->get<int>();
-      else if (it->is_number()) arg = it->get<float>();
+      else if (auto i = IntOf(*it)) arg = *i;
+      else if (auto f = FloatOf(*it)) arg = *f;
       else if (it->is_string()) arg = it->get<std::string>();
     }
     event.Add(MethodCall{Ref<Component>(component), method, arg});
@@ -325,7 +347,7 @@ void JsonFieldReader::VisitStruct(std::string_view name,
     return name.empty() ? Context() : Context() + ", field '" + std::string(name) + "'";
   };
   if (!j->is_object()) {
-    if (Values()) errors_.push_back(context() + ": expected an object, got " + j->dump());
+    if (Values()) errors_.push_back(context() + ": expected an object, got " + Excerpt(*j));
     return;
   }
   JsonFieldReader inner(*j, pass_, scope_, context, errors_);
@@ -349,7 +371,7 @@ void JsonFieldWriter::Put(std::string_view name, json value) {
   }
 }
 
-void JsonFieldWriter::Visit(std::string_view name, float& v) { Put(name, Number(v)); }
+void JsonFieldWriter::Visit(std::string_view name, float& v, const FieldRange&) { Put(name, Number(v)); }
 void JsonFieldWriter::Visit(std::string_view name, Vec2& v) {
   Put(name, json::array({Number(v.x), Number(v.y)}));
 }

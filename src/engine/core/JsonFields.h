@@ -1,6 +1,7 @@
 #pragma once
 // Reading fields from scene-file JSON and writing them to the state dump.
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,10 @@ struct RefScope {
   Entity* Resolve(std::string_view path) const;
 };
 
+/// A JSON number as an int or a float, when it is one that fits: finite and within the type's range.
+std::optional<int> IntOf(const nlohmann::json& j);
+std::optional<float> FloatOf(const nlohmann::json& j);
+
 /// Sets fields from a JSON object. Values are read in one pass and references in a second, once
 /// the whole tree exists. Problems are appended to `errors`, each prefixed with what `context`
 /// makes; it is only called when there is a problem to report.
@@ -35,8 +40,8 @@ class JsonFieldReader final : public FieldVisitor {
   void ReportUnknown(std::initializer_list<std::string_view> ignored = {});
 
   void Visit(std::string_view name, bool& v) override;
-  void Visit(std::string_view name, int& v) override;
-  void Visit(std::string_view name, float& v) override;
+  void Visit(std::string_view name, int& v, const FieldRange& range) override;
+  void Visit(std::string_view name, float& v, const FieldRange& range) override;
   void Visit(std::string_view name, std::string& v) override;
   void Visit(std::string_view name, Vec2& v) override;
   void Visit(std::string_view name, Vec3& v) override;
@@ -77,8 +82,8 @@ class JsonFieldWriter final : public FieldVisitor {
   explicit JsonFieldWriter(nlohmann::json& out) : out_(out) {}
 
   void Visit(std::string_view name, bool& v) override { Put(name, v); }
-  void Visit(std::string_view name, int& v) override { Put(name, v); }
-  void Visit(std::string_view name, float& v) override;
+  void Visit(std::string_view name, int& v, const FieldRange&) override { Put(name, v); }
+  void Visit(std::string_view name, float& v, const FieldRange&) override;
   void Visit(std::string_view name, std::string& v) override { Put(name, v); }
   void Visit(std::string_view name, Vec2& v) override;
   void Visit(std::string_view name, Vec3& v) override;

@@ -18,8 +18,8 @@ class Recorder final : public FieldVisitor {
       : out_(out), positions_(positions) {}
 
   void Visit(std::string_view, bool& v) override { out_.emplace_back(v); }
-  void Visit(std::string_view, int& v) override { out_.emplace_back(v); }
-  void Visit(std::string_view, float& v) override { out_.emplace_back(v); }
+  void Visit(std::string_view, int& v, const FieldRange&) override { out_.emplace_back(v); }
+  void Visit(std::string_view, float& v, const FieldRange&) override { out_.emplace_back(v); }
   void Visit(std::string_view, std::string& v) override { out_.emplace_back(v); }
   void Visit(std::string_view, Vec2& v) override { out_.emplace_back(v); }
   void Visit(std::string_view, Vec3& v) override { out_.emplace_back(v); }
@@ -58,8 +58,8 @@ class Copier final : public FieldVisitor {
   Copier(const std::vector<Value>& in, const std::vector<Entity*>& tree) : in_(in), tree_(tree) {}
 
   void Visit(std::string_view, bool& v) override { v = Next<bool>(); }
-  void Visit(std::string_view, int& v) override { v = Next<int>(); }
-  void Visit(std::string_view, float& v) override { v = Next<float>(); }
+  void Visit(std::string_view, int& v, const FieldRange&) override { v = Next<int>(); }
+  void Visit(std::string_view, float& v, const FieldRange&) override { v = Next<float>(); }
   void Visit(std::string_view, std::string& v) override { v = Next<std::string>(); }
   void Visit(std::string_view, Vec2& v) override { v = Next<Vec2>(); }
   void Visit(std::string_view, Vec3& v) override { v = Next<Vec3>(); }

@@ -1,6 +1,8 @@
 #include "engine/core/Reflection.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <unordered_map>
 
 #include "engine/core/Log.h"
@@ -15,7 +17,21 @@ std::unordered_map<std::string_view, const TypeInfo*>& ByName() {
   static std::unordered_map<std::string_view, const TypeInfo*> byName;
   return byName;
 }
+std::string Number(double v) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", v);
+  return text;
+}
 }  // namespace
+
+std::string FieldRange::Describe() const {
+  const bool low = std::isfinite(min);
+  const bool high = std::isfinite(max);
+  if (low && high && !minExclusive) return "from " + Number(min) + " to " + Number(max);
+  std::string text = low ? (minExclusive ? "greater than " : "at least ") + Number(min) : "";
+  if (high) text += (low ? " and at most " : "at most ") + Number(max);
+  return text.empty() ? "finite" : text;
+}
 
 void TypeRegistry::Register(const TypeInfo* info) {
   if (!ByName().emplace(info->name, info).second) {

@@ -9,6 +9,7 @@
 //
 // and that one list loads scene files, writes the state dump and serves the checker.
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -32,6 +33,28 @@ class FieldVisitor;
 struct LayerMask {
   int value = 0;
   bool Contains(int layer) const { return (value >> layer) & 1; }
+};
+
+// ---- Number ranges -------------------------------------------------------------------------
+
+/// The values a number field accepts, declared beside the field where it has limits of its own:
+///   v("fps", fps, FieldRange::Above(0));
+/// A float field without one takes any finite value; an int field any value its type holds.
+struct FieldRange {
+  double min = -std::numeric_limits<double>::infinity();
+  double max = std::numeric_limits<double>::infinity();
+  bool minExclusive = false;  // the value must be greater than `min`, not equal to it
+
+  static constexpr FieldRange AtLeast(double low) { return {low}; }
+  /// Greater than `low`: rates, lifetimes and sizes for which zero makes no sense.
+  static constexpr FieldRange Above(double low) { return {low, std::numeric_limits<double>::infinity(), true}; }
+  static constexpr FieldRange Between(double low, double high) { return {low, high}; }
+  /// How many of something may be asked for: from none up to `most`.
+  static constexpr FieldRange Count(double most) { return {0, most}; }
+
+  bool Contains(double v) const { return (minExclusive ? v > min : v >= min) && v <= max; }
+  /// "greater than 0", "from 0 to 1000"...
+  std::string Describe() const;
 };
 
 // ---- Enumerations --------------------------------------------------------------------------
@@ -182,8 +205,8 @@ class FieldVisitor {
   virtual ~FieldVisitor() = default;
 
   virtual void Visit(std::string_view name, bool& v) = 0;
-  virtual void Visit(std::string_view name, int& v) = 0;
-  virtual void Visit(std::string_view name, float& v) = 0;
+  virtual void Visit(std::string_view name, int& v, const FieldRange& range) = 0;
+  virtual void Visit(std::string_view name, float& v, const FieldRange& range) = 0;
   virtual void Visit(std::string_view name, std::string& v) = 0;
   virtual void Visit(std::string_view name, Vec2& v) = 0;
   virtual void Visit(std::string_view name, Vec3& v) = 0;
@@ -199,8 +222,8 @@ class FieldVisitor {
   virtual void VisitStruct(std::string_view name, const std::function<void(FieldVisitor&)>& fields) = 0;
 
   void operator()(std::string_view name, bool& v) { Visit(name, v); }
-  void operator()(std::string_view name, int& v) { Visit(name, v); }
-  void operator()(std::string_view name, float& v) { Visit(name, v); }
+  void operator()(std::string_view name, int& v, const FieldRange& range = {}) { Visit(name, v, range); }
+  void operator()(std::string_view name, float& v, const FieldRange& range = {}) { Visit(name, v, range); }
   void operator()(std::string_view name, std::string& v) { Visit(name, v); }
   void operator()(std::string_view name, Vec2& v) { Visit(name, v); }
   void operator()(std::string_view name, Vec3& v) { Visit(name, v); }

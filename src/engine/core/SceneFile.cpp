@@ -66,10 +66,13 @@ class TreeBuilder {
 
 bool ReadVec3(const json& j, Vec3& out, float z) {
   if (!j.is_array() || j.size() < 2 || j.size() > 3) return false;
-  for (const json& v : j) {
-    if (!v.is_number()) return false;
+  float f[3] = {0, 0, z};
+  for (std::size_t i = 0; i < j.size(); ++i) {
+    const std::optional<float> v = FloatOf(j[i]);
+    if (!v) return false;
+    f[i] = *v;
   }
-  out = {j[0].get<float>(), j[1].get<float>(), j.size() == 3 ? j[2].get<float>() : z};
+  out = {f[0], f[1], f[2]};
   return true;
 }
 
@@ -83,28 +86,27 @@ void TreeBuilder::ApplyProperties(const json& j, Entity& e, const std::string& f
     else Error(file, &e, "field 'tag': expected a string");
   }
   if (auto it = j.find("layer"); it != j.end()) {
-    const int layer = it->is_string() ? Layers::NameToLayer(it->get<std::string>())
-                      : it->is_number_integer() ? it->get<int>() : -1;
+    const int layer = it->is_string() ? Layers::NameToLayer(it->get<std::string>()) : IntOf(*it).value_or(-1);
     if (layer >= 0 && layer < 32) e.SetLayer(layer);
-    else Error(file, &e, "field 'layer': unknown layer " + it->dump());
+    else Error(file, &e, "field 'layer': unknown layer " + Excerpt(*it));
   }
   Transform& t = e.transform();
   if (auto it = j.find("position"); it != j.end()) {
     Vec3 p;
     if (ReadVec3(*it, p, 0)) t.SetLocalPosition(p);
-    else Error(file, &e, "field 'position': expected [x, y] or [x, y, z], got " + it->dump());
+    else Error(file, &e, "field 'position': expected [x, y] or [x, y, z], got " + Excerpt(*it));
   }
   if (auto it = j.find("rotation"); it != j.end()) {
     Vec3 r;
-    if (it->is_number()) t.SetLocalEulerAngles({0, 0, it->get<float>()});
+    if (const std::optional<float> z = FloatOf(*it)) t.SetLocalEulerAngles({0, 0, *z});
     else if (it->is_array() && it->size() == 3 && ReadVec3(*it, r, 0)) t.SetLocalEulerAngles(r);
-    else Error(file, &e, "field 'rotation': expected degrees about z or [x, y, z], got " + it->dump());
+    else Error(file, &e, "field 'rotation': expected degrees about z or [x, y, z], got " + Excerpt(*it));
   }
   if (auto it = j.find("scale"); it != j.end()) {
     Vec3 s;
-    if (it->is_number()) t.SetLocalScale(Vec3(it->get<float>()));
+    if (const std::optional<float> k = FloatOf(*it)) t.SetLocalScale(Vec3(*k));
     else if (ReadVec3(*it, s, 1)) t.SetLocalScale(s);
-    else Error(file, &e, "field 'scale': expected a number, [x, y] or [x, y, z], got " + it->dump());
+    else Error(file, &e, "field 'scale': expected a number, [x, y] or [x, y, z], got " + Excerpt(*it));
   }
 }
 
@@ -125,7 +127,7 @@ void TreeBuilder::AddComponents(const json& list, Entity& e, RefScope& scope, co
   if (!list.is_array()) return Error(file, &e, "field 'components': expected a list");
   for (const json& cj : list) {
     if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string()) {
-      Error(file, &e, "a component needs a \"type\", got " + cj.dump());
+      Error(file, &e, "a component needs a \"type\", got " + Excerpt(cj));
       continue;
     }
     const std::string type = cj["type"].get<std::string>();
@@ -174,7 +176,7 @@ void TreeBuilder::ApplyOverrides(const json& overrides, Entity& instance, RefSco
 Entity* TreeBuilder::Build(const json& j, Entity* parent, RefScope& scope, const std::string& file,
                            int depth) {
   if (!j.is_object()) {
-    Error(file, parent, "an entity must be an object, got " + j.dump());
+    Error(file, parent, "an entity must be an object, got " + Excerpt(j));
     return nullptr;
   }
   if (depth > kMaxDepth) {
@@ -240,13 +242,19 @@ std::shared_ptr<Template> Template::Load(const std::string& resourcePath, std::s
   const std::string relative = "resources/" + resourcePath + ".json";
   const auto text = Assets::ReadText(relative, error);
   if (!text) return nullptr;
-  auto j = ParseJson(*text, Assets::Path(relative), error);
+  auto tmpl = Parse(*text, resourcePath, Assets::Path(relative), error);
+  if (tmpl) cache[resourcePath] = tmpl;
+  return tmpl;
+}
+
+std::shared_ptr<Template> Template::Parse(const std::string& text, const std::string& resourcePath,
+                                          const std::string& file, std::string& error) {
+  auto j = ParseJson(text, file, error);
   if (!j) return nullptr;
   auto tmpl = std::make_shared<Template>();
   tmpl->path_ = resourcePath;
-  tmpl->file_ = Assets::Path(relative);
+  tmpl->file_ = file;
   tmpl->root_ = std::make_shared<const json>(std::move(*j));
-  cache[resourcePath] = tmpl;
   return tmpl;
 }
 
@@ -309,14 +317,19 @@ std::shared_ptr<const SceneFile> SceneFile::Load(const std::string& scene, std::
   const std::string relative = "scenes/" + scene + ".json";
   const auto text = Assets::ReadText(relative, error);
   if (!text) return nullptr;
-  auto j = ParseJson(*text, Assets::Path(relative), error);
+  return Parse(*text, Assets::Path(relative), error);
+}
+
+std::shared_ptr<const SceneFile> SceneFile::Parse(const std::string& text, const std::string& fileName,
+                                                  std::string& error) {
+  auto j = ParseJson(text, fileName, error);
   if (!j) return nullptr;
   if (!j->is_object() || !j->contains("entities") || !(*j)["entities"].is_array()) {
-    error = Assets::Path(relative) + ": field 'entities': expected a list of entities";
+    error = fileName + ": field 'entities': expected a list of entities";
     return nullptr;
   }
   auto file = std::make_shared<SceneFile>();
-  file->file_ = Assets::Path(relative);
+  file->file_ = fileName;
   if (auto it = j->find("map"); it != j->end()) {
     if (!it->is_string()) {
       file->mapError_ = file->file_ + ": field 'map': expected a map path such as \"maps/NAME.tmj\"";

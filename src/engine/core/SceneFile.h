@@ -22,6 +22,9 @@ class Template {
  public:
   /// Parsed once and cached; nullptr with `error` when the file is missing or not JSON.
   static std::shared_ptr<Template> Load(const std::string& resourcePath, std::string& error);
+  /// A template read from `text`, named `file` in messages; not cached (tools and tests).
+  static std::shared_ptr<Template> Parse(const std::string& text, const std::string& resourcePath,
+                                         const std::string& file, std::string& error);
 
   /// Builds the tree under `parent` (or as a root) at world `position` and `eulerDegrees`, runs
   /// its creation hooks and logs any problem in the file.
@@ -56,6 +59,9 @@ class Template {
 class SceneFile {
  public:
   static std::shared_ptr<const SceneFile> Load(const std::string& scene, std::string& error);
+  /// A scene read from `text`, named `file` in messages.
+  static std::shared_ptr<const SceneFile> Parse(const std::string& text, const std::string& file,
+                                                std::string& error);
   /// Builds every entity of the scene and runs their creation hooks; problems go to the log.
   void Instantiate(World& world) const;
   /// Builds the scene without running any hook and returns every problem found.

@@ -3,6 +3,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Json.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -63,7 +64,7 @@ CollisionMatrix CollisionMatrix::FromJson(const nlohmann::json& settings, const 
     for (const auto& other : list) {
       const auto found = other.is_string() ? layers.find(other.get<std::string>()) : layers.end();
       if (found == layers.end()) {
-        Log::Error(file + ": field '" + field + "' lists " + other.dump() +
+        Log::Error(file + ": field '" + field + "' lists " + Excerpt(other) +
                    ", which is not a layer of 'layers'");
         continue;
       }

@@ -45,7 +45,7 @@ void HingeJoint2D::Fields(FieldVisitor& v) {
   v("upperAngle", upperAngle);
   v("useMotor", useMotor);
   v("motorSpeed", motorSpeed);
-  v("maxMotorTorque", maxMotorTorque);
+  v("maxMotorTorque", maxMotorTorque, FieldRange::AtLeast(0));
 }
 
 b2Joint* HingeJoint2D::Create(b2World& world, b2Body& a, b2Body& b, Vec2 worldAnchor,
@@ -82,8 +82,8 @@ void SpringJoint2D::Fields(FieldVisitor& v) {
   Joint2D::Fields(v);
   v("autoConfigureDistance", autoConfigureDistance);
   v("distance", distance);
-  v("frequency", frequency);
-  v("dampingRatio", dampingRatio);
+  v("frequency", frequency, FieldRange::AtLeast(0));
+  v("dampingRatio", dampingRatio, FieldRange::AtLeast(0));
 }
 
 b2Joint* SpringJoint2D::Create(b2World& world, b2Body& a, b2Body& b, Vec2 worldAnchor,

@@ -15,10 +15,10 @@ b2Vec2 B2(Vec2 v) { return {v.x, v.y}; }
 
 void Rigidbody2D::Fields(FieldVisitor& v) {
   v("bodyType", bodyType_);
-  v("mass", mass_);
+  v("mass", mass_, FieldRange::Above(0));
   v("gravityScale", gravityScale_);
-  v("linearDrag", linearDrag_);
-  v("angularDrag", angularDrag_);
+  v("linearDrag", linearDrag_, FieldRange::AtLeast(0));
+  v("angularDrag", angularDrag_, FieldRange::AtLeast(0));
   v("freezeRotation", freezeRotation_);
   v("simulated", simulated_);
   // A visitor may have written any of them.

@@ -55,11 +55,12 @@ void Animator::Apply() {
   const AnimationState* s = Current();
   auto* renderer = GetComponent<SpriteRenderer>();
   if (!s || s->frames.empty() || !renderer) return;
-  const auto count = static_cast<long>(s->frames.size());
-  // The epsilon keeps a frame boundary reached by summed frame times on the later frame.
-  long frame = s->fps > 0 ? static_cast<long>(std::floor(time_ * s->fps + 1e-6)) : 0;
-  frame = s->loop ? frame % count : std::min(frame, count - 1);
-  const Asset<Sprite>& sprite = s->frames[static_cast<std::size_t>(frame)];
+  const auto count = static_cast<double>(s->frames.size());
+  // The epsilon keeps a frame boundary reached by summed frame times on the later frame. Counted
+  // in doubles: a fast animation run long passes any integer type.
+  const double elapsed = s->fps > 0 ? std::floor(time_ * s->fps + 1e-6) : 0;
+  const double frame = s->loop ? std::fmod(elapsed, count) : std::min(elapsed, count - 1);
+  const Asset<Sprite>& sprite = s->frames[std::isfinite(frame) ? static_cast<std::size_t>(frame) : 0];
   if (renderer->sprite.get() != sprite.get()) renderer->sprite = sprite;
 }
 

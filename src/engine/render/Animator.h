@@ -18,7 +18,7 @@ struct AnimationState {
   void Fields(FieldVisitor& v) {
     v("name", name);
     v("frames", frames);
-    v("fps", fps);
+    v("fps", fps, FieldRange::Above(0));
     v("loop", loop);
   }
 };

@@ -82,7 +82,7 @@ Vec3 Camera::ViewportToWorldPoint(Vec2 viewport, Vec2 screen) const {
 }
 
 void Camera::Fields(FieldVisitor& v) {
-  v("orthographicSize", orthographicSize);
+  v("orthographicSize", orthographicSize, FieldRange::Above(0));
   v("rect", rect);
   v("depth", depth);
   v("clearColor", clearColor);

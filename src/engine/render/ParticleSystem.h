@@ -17,6 +17,8 @@ enum class ParticleCollisionAction { Stop, Die };
 class ParticleSystem final : public Renderer {
   RIFFRUN_COMPONENT(ParticleSystem)
  public:
+  /// The most particles one system may hold or emit at once.
+  static constexpr int kMaxParticles = 100000;
   struct Particle {
     Vec2 position{0, 0};
     Vec2 velocity{0, 0};

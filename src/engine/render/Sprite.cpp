@@ -152,7 +152,7 @@ std::shared_ptr<Atlas> Atlas::Load(const std::string& path, std::string& error) 
       for (std::size_t i = 0; i < tiles->size(); ++i) {
         const json& t = (*tiles)[i];
         std::shared_ptr<Sprite> sprite = t.is_string() ? atlas->Find(t.get<std::string>()) : nullptr;
-        if (!sprite) Log::Error(key + ": field 'tiles[" + std::to_string(i) + "]': no sprite " + t.dump());
+        if (!sprite) Log::Error(key + ": field 'tiles[" + std::to_string(i) + "]': no sprite " + Excerpt(t));
         atlas->tiles_.push_back(std::move(sprite));
       }
     }

@@ -148,7 +148,7 @@ void Dropdown::Fields(FieldVisitor& v) {
   v("value", value);
   v("captionText", captionText);
   v("itemHeight", itemHeight);
-  v("fontSize", fontSize);
+  v("fontSize", fontSize, FieldRange::Above(0));
   v("textColor", textColor);
   v("listSprite", listSprite);
   v("itemSprite", itemSprite);

@@ -45,7 +45,7 @@ void Text::Fields(FieldVisitor& v) {
   Graphic::Fields(v);
   v("text", text);
   v("font", font);
-  v("fontSize", fontSize);
+  v("fontSize", fontSize, FieldRange::Above(0));
   v("alignment", alignment);
   v("bold", bold);
 }
