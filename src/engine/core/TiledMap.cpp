@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
+#include <limits>
 #include <map>
 #include <numbers>
 #include <set>
@@ -11,6 +12,7 @@
 
 #include "engine/core/Assets.h"
 #include "engine/core/Json.h"
+#include "engine/core/JsonFields.h"
 #include "engine/core/SceneFile.h"
 
 namespace engine {
@@ -52,7 +54,7 @@ std::optional<json> ReadJsonFile(const std::string& relative, std::string& error
 
 int IntOr(const json& j, const char* key, int fallback) {
   auto it = j.find(key);
-  return it != j.end() && it->is_number_integer() ? it->get<int>() : fallback;
+  return it != j.end() ? IntOf(*it).value_or(fallback) : fallback;
 }
 
 double NumberOr(const json& j, const char* key, double fallback) {
@@ -65,7 +67,8 @@ std::string StringOr(const json& j, const char* key) {
   return it != j.end() && it->is_string() ? it->get<std::string>() : "";
 }
 
-json Number(double v) { return static_cast<float>(v); }
+// A value beyond a float stays a double, for the field reader to refuse with the field's name.
+json Number(double v) { return std::fabs(v) <= std::numeric_limits<float>::max() ? json(static_cast<float>(v)) : json(v); }
 
 /// Tiled pixels to world units, kept in doubles until the end.
 Point InWorld(double x, double y, int mapHeight) {
@@ -248,7 +251,7 @@ void MapReader::ReadTilesets(const json& list) {
   if (!list.is_array()) return Error(context, "expected a list");
   for (const json& ref : list) {
     if (!ref.is_object() || !ref.contains("firstgid") || !ref["firstgid"].is_number_integer()) {
-      Error(context, "each tileset needs a \"firstgid\", got " + ref.dump());
+      Error(context, "each tileset needs a \"firstgid\", got " + Excerpt(ref));
       continue;
     }
     std::optional<Tileset> tileset;
@@ -392,7 +395,7 @@ void MapReader::ReadTileLayer(const json& layer, const std::string& context, int
     for (int x = 0; x < w; ++x) {
       const json& cell = data[static_cast<std::size_t>(y * w + x)];
       if (!cell.is_number_unsigned() && !cell.is_number_integer()) {
-        fail(x, y, "expected a tile id, got " + cell.dump());
+        fail(x, y, "expected a tile id, got " + Excerpt(cell));
         continue;
       }
       const std::int64_t raw = cell.get<std::int64_t>();
@@ -460,7 +463,7 @@ std::optional<json> MapReader::Value(const json& property, const std::string& co
   const json& value = property.contains("value") ? property["value"] : json();
   if (type == "bool" || type == "int" || type == "float" || type == "string") {
     const bool ok = type == "bool" ? value.is_boolean() : type == "string" ? value.is_string() : value.is_number();
-    if (!ok) Error(context, "a " + type + " property holding " + value.dump());
+    if (!ok) Error(context, "a " + type + " property holding " + Excerpt(value));
     return ok ? std::optional<json>(value) : std::nullopt;
   }
   if (type == "color") {
@@ -468,17 +471,17 @@ std::optional<json> MapReader::Value(const json& property, const std::string& co
     const std::string s = value.is_string() ? value.get<std::string>() : "";
     if (s.size() == 9 && s[0] == '#') return "#" + s.substr(3) + s.substr(1, 2);
     if (s.size() == 7 && s[0] == '#') return s;
-    Error(context, "expected a colour, got " + value.dump());
+    Error(context, "expected a colour, got " + Excerpt(value));
     return std::nullopt;
   }
   if (type == "file") {
     const std::string path = value.is_string() ? Resolve(relative_, value.get<std::string>()) : "";
-    if (path.empty()) Error(context, "expected a file inside the assets folder, got " + value.dump());
+    if (path.empty()) Error(context, "expected a file inside the assets folder, got " + Excerpt(value));
     return path.empty() ? std::nullopt : std::optional<json>(path);
   }
   if (type == "object") {
     if (!value.is_number_integer()) {
-      Error(context, "expected an object id, got " + value.dump());
+      Error(context, "expected an object id, got " + Excerpt(value));
       return std::nullopt;
     }
     const std::int64_t id = value.get<std::int64_t>();
