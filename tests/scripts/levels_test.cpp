@@ -59,4 +59,8 @@ std::string SceneName(const ::testing::TestParamInfo<Replay>& p) { return p.para
 INSTANTIATE_TEST_SUITE_P(World1, LevelReplay,
                          ::testing::Values(Replay{"Level1", "level1_run.txt", 840, "Level2"}), SceneName);
 
+// World 3: the alien base.
+INSTANTIATE_TEST_SUITE_P(World3, LevelReplay,
+                         ::testing::Values(Replay{"Level21", "level21.txt", 3760, "Level22"}), SceneName);
+
 }  // namespace

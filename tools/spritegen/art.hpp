@@ -15,5 +15,7 @@ Atlas drawRagdoll();
 Atlas drawSpecial();
 Atlas drawUi();
 Atlas drawCave();
+Atlas drawBase();
+Atlas drawBaseProps();
 
 }  // namespace sg

@@ -27,6 +27,8 @@ int main(int argc, char** argv) {
             sg::drawSpecial,
             sg::drawUi,
             sg::drawCave,
+            sg::drawBase,
+            sg::drawBaseProps,
         };
         std::ofstream index((dir / "index.json").string(), std::ios::binary);
         index << "{\n  \"atlases\": {\n";
