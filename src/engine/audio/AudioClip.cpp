@@ -40,7 +40,7 @@ const bool registered = [] {
 std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path, std::string& error) {
   auto& cache = Cache();
   if (auto it = cache.find(path); it != cache.end()) return it->second;
-  std::shared_ptr<AudioClip> clip = Decode(path, error);
+  std::shared_ptr<AudioClip> clip = Open(path, error);
   // Failures are not cached: the file may be fixed while the game runs.
   if (clip) cache.emplace(path, clip);
   return clip;
@@ -48,7 +48,7 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path, std::string&
 
 void AudioClip::ClearCache() { Cache().clear(); }
 
-std::shared_ptr<AudioClip> AudioClip::Decode(const std::string& path, std::string& error) {
+std::shared_ptr<AudioClip> AudioClip::Open(const std::string& path, std::string& error) {
   const std::string file = Assets::Path(path);
   std::error_code ec;
   if (!std::filesystem::is_regular_file(file, ec)) {
@@ -70,28 +70,80 @@ std::shared_ptr<AudioClip> AudioClip::Decode(const std::string& path, std::strin
     error = file + ": contains no audio";
     return nullptr;
   }
-
   std::shared_ptr<AudioClip> clip(new AudioClip());
   clip->name_ = std::filesystem::path(path).stem().string();
+  clip->file_ = file;
   clip->channels_ = info.channels;
   clip->sampleRate_ = info.samplerate;
-  const auto count = static_cast<std::size_t>(info.frames) * static_cast<std::size_t>(info.channels);
+  clip->frames_ = info.frames;
+  clip->format_ = FitsInt16(info.format) ? SampleFormat::Int16 : SampleFormat::Float32;
+  return clip;
+}
+
+void AudioClip::Decode() const {
+  if (decoded_ || file_.empty() || streamed()) return;
+  decoded_ = true;
+  SF_INFO info{};
+  std::unique_ptr<SNDFILE, SndFileCloser> sf(sf_open(file_.c_str(), SFM_READ, &info));
+  const auto count = static_cast<std::size_t>(frames_) * static_cast<std::size_t>(channels_);
   sf_count_t read = 0;
-  if (FitsInt16(info.format)) {
-    clip->format_ = SampleFormat::Int16;
-    clip->samples16_.resize(count);
-    read = sf_readf_short(sf.get(), clip->samples16_.data(), info.frames);
-  } else {
-    clip->format_ = SampleFormat::Float32;
-    clip->samplesFloat_.resize(count);
-    read = sf_readf_float(sf.get(), clip->samplesFloat_.data(), info.frames);
+  if (sf && info.channels == channels_ && info.frames == frames_) {
+    if (format_ == SampleFormat::Int16) {
+      samples16_.resize(count);
+      read = sf_readf_short(sf.get(), samples16_.data(), frames_);
+    } else {
+      samplesFloat_.resize(count);
+      read = sf_readf_float(sf.get(), samplesFloat_.data(), frames_);
+    }
   }
-  if (read != info.frames) {
-    error = file + ": audio data cannot be decoded (" + sf_strerror(sf.get()) + ")";
+  if (read != frames_) {
+    Log::Error(file_ + ": audio data cannot be decoded (" + sf_strerror(sf.get()) + "); clip is silent");
+    samples16_.clear();
+    samplesFloat_.clear();
+  }
+}
+
+const std::vector<std::int16_t>& AudioClip::samples16() const {
+  Decode();
+  return samples16_;
+}
+
+const std::vector<float>& AudioClip::samplesFloat() const {
+  Decode();
+  return samplesFloat_;
+}
+
+struct AudioStream::File {
+  std::unique_ptr<SNDFILE, SndFileCloser> sf;
+};
+
+AudioStream::AudioStream(std::unique_ptr<File> file, int channels) : file_(std::move(file)), channels_(channels) {}
+AudioStream::~AudioStream() = default;
+
+std::unique_ptr<AudioStream> AudioStream::Open(const AudioClip& clip, std::string& error) {
+  SF_INFO info{};
+  auto file = std::make_unique<File>();
+  file->sf.reset(clip.file().empty() ? nullptr : sf_open(clip.file().c_str(), SFM_READ, &info));
+  if (!file->sf || info.channels != clip.channels()) {
+    error = clip.file() + ": cannot be streamed any more (" + sf_strerror(file->sf.get()) + ")";
     return nullptr;
   }
-  clip->frames_ = info.frames;
-  return clip;
+  return std::unique_ptr<AudioStream>(new AudioStream(std::move(file), clip.channels()));
+}
+
+std::int64_t AudioStream::Read(std::int16_t* out, std::int64_t frames, bool loop) {
+  std::int64_t done = 0;
+  bool readNothing = false;
+  while (done < frames) {
+    const sf_count_t got = sf_readf_short(file_->sf.get(), out + done * channels_, frames - done);
+    done += got;
+    if (done == frames || !loop) break;
+    // At the end: start over, but a file that yields nothing twice running is given up on.
+    if (got == 0 && readNothing) break;
+    readNothing = got == 0;
+    if (sf_seek(file_->sf.get(), 0, SEEK_SET) < 0) break;
+  }
+  return done;
 }
 
 std::shared_ptr<AudioClip> AudioClip::FromSamples(std::string name, std::vector<float> samples,
@@ -110,6 +162,7 @@ std::shared_ptr<AudioClip> AudioClip::FromSamples(std::string name, std::vector<
   clip->frames_ = n / channels;
   clip->format_ = SampleFormat::Float32;
   clip->samplesFloat_ = std::move(samples);
+  clip->decoded_ = true;
   return clip;
 }
 

@@ -38,6 +38,19 @@ struct AudioSystem::Mixer {
     ALuint id = 0;
   };
   std::map<const AudioClip*, Buffer> buffers;
+  // Long clips play from a few small buffers, refilled as the source finishes each.
+  static constexpr int kStreamBuffers = 4;
+  static constexpr std::int64_t kStreamFrames = 8192;
+  struct Stream {
+    std::unique_ptr<AudioStream> reader;
+    ALuint buffers[kStreamBuffers] = {};
+    ALenum format = 0;
+    int rate = 0;
+    int channels = 1;
+    std::vector<std::int16_t> piece;
+    bool ended = false;  // read to the end of a clip that does not loop
+  };
+  std::map<ALuint, Stream> streams;  // by source
 
   Mixer() = default;
   Mixer(const Mixer&) = delete;
@@ -48,6 +61,7 @@ struct AudioSystem::Mixer {
       Use();
       for (ALuint s : freeSources) alDeleteSources(1, &s);
       for (auto& [clip, buffer] : buffers) alDeleteBuffers(1, &buffer.id);
+      for (auto& [source, stream] : streams) alDeleteBuffers(kStreamBuffers, stream.buffers);
       alcMakeContextCurrent(nullptr);
       alcDestroyContext(context);
     }
@@ -154,7 +168,75 @@ struct AudioSystem::Mixer {
   void ReleaseSource(ALuint s) {
     alSourceStop(s);
     alSourcei(s, AL_BUFFER, 0);
+    if (auto it = streams.find(s); it != streams.end()) {
+      alDeleteBuffers(kStreamBuffers, it->second.buffers);
+      streams.erase(it);
+    }
     freeSources.push_back(s);
+  }
+
+  /// A source holding `clip` (whole, or the first pieces of a streamed one), ready to play; 0
+  /// when the clip cannot be played.
+  ALuint Attach(const std::shared_ptr<const AudioClip>& clip, bool loop) {
+    if (clip->streamed()) {
+      const ALuint s = AcquireSource();
+      if (s && !StartStream(s, *clip, loop)) {
+        ReleaseSource(s);
+        return 0;
+      }
+      return s;
+    }
+    const ALuint buffer = BufferFor(clip);
+    const ALuint s = buffer ? AcquireSource() : 0;
+    if (s) alSourcei(s, AL_BUFFER, static_cast<ALint>(buffer));
+    return s;
+  }
+
+  bool StartStream(ALuint source, const AudioClip& clip, bool loop) {
+    std::string error;
+    auto reader = AudioStream::Open(clip, error);
+    if (!reader) {
+      Log::Error(error + "; clip is silent");
+      return false;
+    }
+    Stream& s = streams[source];
+    s.reader = std::move(reader);
+    s.format = clip.channels() == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16;
+    s.rate = clip.sampleRate();
+    s.channels = clip.channels();
+    s.piece.resize(static_cast<std::size_t>(kStreamFrames * clip.channels()));
+    alGenBuffers(kStreamBuffers, s.buffers);
+    for (ALuint b : s.buffers) {
+      if (!Fill(s, b, loop)) break;
+      alSourceQueueBuffers(source, 1, &b);
+    }
+    return true;
+  }
+
+  static bool Fill(Stream& s, ALuint buffer, bool loop) {
+    if (s.ended) return false;
+    const std::int64_t frames = s.reader->Read(s.piece.data(), kStreamFrames, loop);
+    s.ended = frames < kStreamFrames;
+    if (frames == 0) return false;
+    alBufferData(buffer, s.format, s.piece.data(), static_cast<ALsizei>(frames * s.channels * 2), s.rate);
+    return true;
+  }
+
+  /// Refills the pieces a streaming source has played, and restarts it after a stall.
+  void Feed(ALuint source, bool loop, bool paused) {
+    auto it = streams.find(source);
+    if (it == streams.end()) return;
+    ALint processed = 0;
+    alGetSourcei(source, AL_BUFFERS_PROCESSED, &processed);
+    for (; processed > 0; --processed) {
+      ALuint b = 0;
+      alSourceUnqueueBuffers(source, 1, &b);
+      if (Fill(it->second, b, loop)) alSourceQueueBuffers(source, 1, &b);
+    }
+    ALint state = 0, queued = 0;
+    alGetSourcei(source, AL_SOURCE_STATE, &state);
+    alGetSourcei(source, AL_BUFFERS_QUEUED, &queued);
+    if (!paused && state == AL_STOPPED && queued > 0) alSourcePlay(source);
   }
 };
 
@@ -280,6 +362,7 @@ void AudioSystem::BeginFrame() {
   if (mixer_) mixer_->Use();
   const double dt = world_.clock().unscaledDeltaTime;
   for (Voice& v : voices_) {
+    if (v.source) mixer_->Feed(v.source, v.settings.loop, v.paused);
     if (v.paused) continue;
     v.position += dt * v.settings.pitch;
     const double length = v.clip->length();
@@ -335,11 +418,9 @@ VoiceId AudioSystem::Play(std::shared_ptr<const AudioClip> clip, const VoiceSett
   v.settings.pitch = ClampPitch(settings.pitch);
   if (mixer_) {
     mixer_->Use();
-    const ALuint buffer = mixer_->BufferFor(v.clip);
-    v.source = buffer ? mixer_->AcquireSource() : 0;
+    v.source = mixer_->Attach(v.clip, v.settings.loop);
     if (v.source) {
-      alSourcei(v.source, AL_BUFFER, static_cast<ALint>(buffer));
-      alSourcei(v.source, AL_LOOPING, v.settings.loop ? AL_TRUE : AL_FALSE);
+      ApplyLoop(v);
       ApplyGain(v);
       alSourcef(v.source, AL_PITCH, v.settings.pitch);
       alSourcePlay(v.source);
@@ -390,9 +471,14 @@ void AudioSystem::SetLoop(VoiceId id, bool loop) {
   Voice* v = Find(id);
   if (!v) return;
   v->settings.loop = loop;
-  if (!v->source) return;
+  ApplyLoop(*v);
+}
+
+void AudioSystem::ApplyLoop(const Voice& v) {
+  if (!v.source) return;
   mixer_->Use();
-  alSourcei(v->source, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
+  // A stream loops by reading its file again, never by replaying the few buffers it has queued.
+  alSourcei(v.source, AL_LOOPING, v.settings.loop && !v.clip->streamed() ? AL_TRUE : AL_FALSE);
 }
 
 bool AudioSystem::IsPlaying(VoiceId id) const {

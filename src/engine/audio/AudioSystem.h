@@ -106,6 +106,7 @@ class AudioSystem final : public System {
   void LoseDevice();
   /// Hands the voice's gain, times its group's volume, to the mixer.
   void ApplyGain(const Voice& voice);
+  void ApplyLoop(const Voice& voice);
   void ApplyListenerGain();
 
   World& world_;

@@ -2,8 +2,11 @@
 // Tones to play and measurements of what the mixer rendered.
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <fstream>
 #include <memory>
 #include <numbers>
+#include <string>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
@@ -69,6 +72,28 @@ inline double SoundingSeconds(const std::vector<float>& x, float threshold = 1e-
     if (std::abs(x[i]) > threshold) last = i + 1;
   }
   return static_cast<double>(last) / rate;
+}
+
+/// Writes mono samples as a 16-bit WAV file, for clips that must come from a file.
+inline void WriteWav(const std::string& path, const std::vector<float>& samples, int rate = kRate) {
+  std::ofstream out(path, std::ios::binary);
+  auto put = [&out](std::uint32_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) out.put(static_cast<char>((v >> (8 * i)) & 0xff));
+  };
+  const auto data = static_cast<std::uint32_t>(samples.size() * 2);
+  out.write("RIFF", 4);
+  put(36 + data, 4);
+  out.write("WAVEfmt ", 8);
+  put(16, 4);
+  put(1, 2);  // PCM
+  put(1, 2);  // mono
+  put(static_cast<std::uint32_t>(rate), 4);
+  put(static_cast<std::uint32_t>(rate * 2), 4);
+  put(2, 2);
+  put(16, 2);
+  out.write("data", 4);
+  put(data, 4);
+  for (float v : samples) put(static_cast<std::uint16_t>(static_cast<std::int16_t>(std::lround(v * 32767))), 2);
 }
 
 }  // namespace tone

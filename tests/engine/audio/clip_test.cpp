@@ -98,6 +98,28 @@ TEST_F(AudioFiles, DecodesOnceAndSharesTheClip) {
   EXPECT_EQ(asset.shared(), first);
 }
 
+TEST_F(AudioFiles, NothingIsDecodedBeforeAMixerPlaysIt) {
+  std::string error;
+  auto beep = AudioClip::Load("audio/beep16.wav", error);
+  ASSERT_NE(beep, nullptr) << error;
+  EXPECT_FALSE(beep->decoded());  // loading read the header only
+  // Without a device the clock still runs the 0.5 s clip out, and nothing is decoded.
+  auto& silent = world.AddSystem<AudioSystem>(world, AudioBackend::None);
+  const VoiceId id = silent.Play(beep, {});
+  StepSeconds(0.4);
+  EXPECT_TRUE(silent.IsPlaying(id));
+  StepSeconds(0.2);
+  EXPECT_FALSE(silent.IsPlaying(id));
+  EXPECT_FALSE(beep->decoded());
+  // A mixer decodes it at its first play.
+  World other;
+  auto& mixer = other.AddSystem<AudioSystem>(other, AudioBackend::Loopback);
+  ASSERT_EQ(mixer.backend(), AudioBackend::Loopback);
+  EXPECT_NE(mixer.Play(beep, {}), 0u);
+  EXPECT_TRUE(beep->decoded());
+  EXPECT_EQ(beep->samples16().size(), static_cast<std::size_t>(beep->frames()));
+}
+
 TEST_F(AudioFiles, UnreadableFilesNameTheFileAndTheFault) {
   const std::pair<const char*, const char*> cases[] = {
       {"audio/missing.wav", "file not found"},

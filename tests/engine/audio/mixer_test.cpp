@@ -1,9 +1,13 @@
 // What the loopback device actually mixes: frequencies, levels, overlaps, silences.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <numbers>
+
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/Signal.h"
+#include "engine/core/Assets.h"
 #include "support/WorldFixture.h"
 
 using namespace engine;
@@ -198,6 +202,55 @@ TEST_F(Mixer, StereoClipsKeepTheirChannels) {
   const auto out = audio.RenderSamples(tone::kRate / 5);
   EXPECT_NEAR(tone::ZeroCrossingHz(tone::Channel(out, 0)), 440, 4.4);
   EXPECT_NEAR(tone::ZeroCrossingHz(tone::Channel(out, 1)), 660, 6.6);
+}
+
+TEST_F(Mixer, AStreamedLoopGoesOnSeamlesslyOverItsLoopPoint) {
+  // A file long enough to be streamed, holding whole cycles of 440 Hz so that its end meets its
+  // start; played while the game runs, one frame of output per frame.
+  const auto folder = std::filesystem::temp_directory_path() / "riffrun_stream_loop";
+  std::filesystem::create_directories(folder / "audio");
+  const double seconds = AudioClip::kStreamAfterSeconds + 1;
+  std::vector<float> samples(static_cast<std::size_t>(seconds * tone::kRate));
+  for (std::size_t i = 0; i < samples.size(); ++i) {
+    samples[i] = 0.25f * static_cast<float>(std::sin(2 * std::numbers::pi * 440 * i / tone::kRate));
+  }
+  tone::WriteWav((folder / "audio/long.wav").string(), samples);
+  const std::string savedRoot = Assets::Root();
+  Assets::SetRoot(folder.string());
+  Asset<AudioClip> clip;
+  ASSERT_EQ(clip.Assign("audio/long.wav"), std::nullopt);
+  ASSERT_TRUE(clip->streamed());
+
+  auto& source = world.CreateEntity("Speaker").AddComponent<AudioSource>();
+  source.SetClip(clip);
+  source.SetLoop(true);
+  source.Play();
+  std::vector<float> around;  // from 0.3 s before the loop point to 0.3 s after
+  const int frames = static_cast<int>((seconds + 0.3) * 60);
+  for (int i = 0; i < frames; ++i) {
+    Step();
+    const auto part = Listen(1.0 / 60);
+    if (i >= static_cast<int>((seconds - 0.3) * 60)) around.insert(around.end(), part.begin(), part.end());
+  }
+  ASSERT_GT(around.size(), static_cast<std::size_t>(0.5 * tone::kRate));
+  // No gap: every 10 ms sounds as loud as the whole; no click: no step steeper than a sine of
+  // that level makes.
+  const double level = tone::Rms(around);
+  ASSERT_GT(level, 0.05);
+  const std::size_t window = tone::kRate / 100;
+  for (std::size_t at = 0; at + window <= around.size(); at += window) {
+    const std::vector<float> part(around.begin() + static_cast<long>(at), around.begin() + static_cast<long>(at + window));
+    ASSERT_GT(tone::Rms(part), 0.8 * level) << "a gap " << static_cast<double>(at) / tone::kRate << " s in";
+  }
+  const double steepest = level * std::numbers::sqrt2 * 2 * std::numbers::pi * 440 / tone::kRate;
+  float largestStep = 0;
+  for (std::size_t i = 1; i < around.size(); ++i) largestStep = std::max(largestStep, std::abs(around[i] - around[i - 1]));
+  EXPECT_LT(largestStep, steepest * 1.2);
+  EXPECT_NEAR(tone::ZeroCrossingHz(around), 440, 4.4);
+  EXPECT_FALSE(clip->decoded());  // never held whole
+
+  Assets::SetRoot(savedRoot);
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace
