@@ -46,6 +46,8 @@ class GameManager : public engine::Component, public ISceneStateReporter {
   /// Back to InGame whatever the answer, then whether to reload the current scene.
   bool RestartSameScene();
   PlatformId GetPlatformId() const { return platformId; }
+  /// A touch build: controls on the screen instead of keys.
+  bool TouchBuild() const { return platformId == PlatformId::Android; }
   void ShowJoysticks();
   void Loading() { gameState = GameState::Loading; }
   void InGame() { gameState = GameState::InGame; }

@@ -5,6 +5,7 @@
 #include "game/GamePersistenceSystem.h"
 #include "game/SceneHelper.h"
 #include "player/GuyController.h"
+#include "player/PlayerController.h"
 #include "presentation/AudioManager.h"
 
 GameData RestartFromSave() {
@@ -20,7 +21,8 @@ GameData RestartFromSave() {
   GameManager* manager = GameManager::instance();
   manager->gameState = GameState::InGame;
   SceneHelper* scenes = SceneHelper::instance();
-  if (manager->restartInSameScene || manager->testMode) {
+  // A special level starts over itself: the save holds the campaign's place, not this level.
+  if (manager->restartInSameScene || manager->testMode || PlayerController::InPlay()) {
     scenes->LoadScene(scenes->GetCurrentSceneId());
   } else {
     scenes->LoadScene(data.currentScene);

@@ -6,8 +6,8 @@
 
 /// The restart after a game over, shared by the game-over screen and the level screen: reads the
 /// save (or starts Level1 at (-15, 0)), restores the music pitch, resumes play and loads the
-/// saved level, or the current one when the manager restarts in the same scene. Returns the
-/// record it acted on.
+/// saved level, or the current one when the manager restarts in the same scene or the scene is a
+/// special level. Returns the record it acted on.
 GameData RestartFromSave();
 
 /// Once the restarted level has loaded: a moment later the Guy goes to the save's position,

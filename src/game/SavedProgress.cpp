@@ -14,3 +14,11 @@ GameData NewRecordKeepingProgress() {
   record.timePlaying += persistence->UnsavedPlayTime();
   return record;
 }
+
+GameData StoredRecordWithMoney(int money) {
+  GamePersistenceSystem* persistence = GamePersistenceSystem::instance();
+  GameData record = persistence->LoadGame().value_or(GameData{});
+  record.timePlaying += persistence->UnsavedPlayTime();
+  record.playerMoney = money;
+  return record;
+}

@@ -5,3 +5,8 @@
 /// the unlocked and selected characters and the money of the stored record, and its play time
 /// with the time played since. Saving a bare new record would throw away every purchase.
 GameData NewRecordKeepingProgress();
+
+/// The stored record with the money changed to `money` and the play time brought up to date, for
+/// a save in a special level: the campaign's level and position stay as they are. A fresh record
+/// when there is none, so the money is kept either way.
+GameData StoredRecordWithMoney(int money);

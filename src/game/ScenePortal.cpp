@@ -35,10 +35,15 @@ void ScenePortal::StartLoadLevel() {
   // Forward out of the campaign's last level ends the game. No level follows, so the save stays
   // on that one: Continue afterwards brings the player back beside this portal, not to the menu.
   const bool ending = portalType == PortalType::NextLevelPortal && helper->GetCurrentSceneId() == helper->lastSceneId;
-  GameData record = NewRecordKeepingProgress();
-  record.currentScene = ending ? helper->lastSceneId : target;
-  record.deaths = GameManager::instance()->deaths;
-  if (const PlayerController* player = world().FindObjectOfType<PlayerController>()) record.playerMoney = player->playerMoney;
+  GameData record;
+  if (const PlayerController* player = PlayerController::InPlay()) {
+    // A special level is an outing from the campaign: only its money goes into the save.
+    record = StoredRecordWithMoney(player->playerMoney);
+  } else {
+    record = NewRecordKeepingProgress();
+    record.currentScene = ending ? helper->lastSceneId : target;
+    record.deaths = GameManager::instance()->deaths;
+  }
   GamePersistenceSystem::instance()->SaveGame(record);
   helper->LoadScene(ending ? helper->PastTheLastScene() : target);
 }

@@ -10,6 +10,11 @@ using namespace engine;
 
 RIFFRUN_REGISTER_COMPONENT(PlayerController);
 
+PlayerController* PlayerController::InPlay() {
+  World* world = World::Current();
+  return world ? world->FindObjectOfType<PlayerController>() : nullptr;
+}
+
 void PlayerController::OnCreate() {
   gamedata = GamePersistenceSystem::instance()->LoadGame().value_or(GameData{});
   playerMoney = gamedata.playerMoney;

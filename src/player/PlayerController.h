@@ -21,6 +21,9 @@ class PlayerController : public engine::Component {
   /// The stored money plus what was picked up here; a portal saves it.
   int playerMoney = 0;
 
+  /// The ragdoll player of the running scene, which makes it a special level; null elsewhere.
+  static PlayerController* InPlay();
+
   void GiveMoney();
   /// Lets the ragdoll collapse and shows the game-over screen; only the first call counts.
   void Die();

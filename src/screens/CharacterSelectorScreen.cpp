@@ -106,12 +106,15 @@ void CharacterSelectorScreen::UpdateCharacterInfo() {
   Image* image = characterImage.get();
   if (image) image->sprite = currentCharacter.characterSprite;
   const bool owned = Owned(currentCharacter);
+  // A free character is there to take: its tag says so, and it is not greyed like one for sale.
+  const bool free = currentCharacter.characterCost <= 0;
   if (Text* cost = characterCost.get()) {
     cost->entity().SetActive(!owned);
-    if (!owned) cost->text = "X $" + std::to_string(currentCharacter.characterCost);
+    if (!owned) cost->text = free ? "Free" : "X $" + std::to_string(currentCharacter.characterCost);
   }
   if (Entity* bill = billObject.get()) bill->SetActive(!owned);
-  if (image) image->color = owned ? Color{1, 1, 1, 1} : Color{kNotOwnedGrey, kNotOwnedGrey, kNotOwnedGrey, 1};
+  const bool grey = !owned && !free;
+  if (image) image->color = grey ? Color{kNotOwnedGrey, kNotOwnedGrey, kNotOwnedGrey, 1} : Color{1, 1, 1, 1};
 }
 
 void CharacterSelectorScreen::SelectCharacter() {

@@ -31,8 +31,12 @@ Rigidbody2D* BodyOf(const Ref<BalanceDoll>& balance) {
 
 void PlayerDoll::OnCreate() { totalSpeedDoolStatic = 0; }
 
-// The foot buttons are the only controls of the ragdoll, on every platform.
-void PlayerDoll::OnEnable() { TouchControls::SetFootButtonsVisible(true); }
+// On a touch build the foot buttons are the ragdoll's only controls; the desktop has keys for
+// them, which a hint names.
+void PlayerDoll::OnEnable() {
+  const GameManager* manager = GameManager::instance();
+  TouchControls::SetFootButtonsVisible(manager && manager->TouchBuild());
+}
 void PlayerDoll::OnDisable() { TouchControls::SetFootButtonsVisible(false); }
 
 void PlayerDoll::OnStart() {

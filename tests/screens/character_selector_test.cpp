@@ -94,17 +94,18 @@ TEST_F(Selection, WithoutASaveOpeningWritesAFreshOne) {
   EXPECT_EQ(Saved(), GameData());
 }
 
-TEST_F(Selection, OwnedCharactersShowWhiteAndOthersGreyWithTheirPrice) {
+TEST_F(Selection, OwnedAndFreeCharactersShowWhiteAndOthersGreyWithTheirPrice) {
   CharacterSelectorScreen& screen = Open(false, 0, {Character::Astroman});
   struct Case {
     Character character;
     bool tagShown;
     float tint;
+    std::string tag;
   };
   const Case cases[] = {
-      {Character::Default, true, kGrey},  // free but not bought: still tagged
-      {Character::Astroman, false, 1},
-      {Character::Arabe, true, kGrey},
+      {Character::Default, true, 1, "Free"},  // free but not bought: tagged so
+      {Character::Astroman, false, 1, ""},
+      {Character::Arabe, true, kGrey, "X $" + std::to_string(PriceOf(screen, Character::Arabe))},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(EnumName(c.character));
@@ -112,7 +113,7 @@ TEST_F(Selection, OwnedCharactersShowWhiteAndOthersGreyWithTheirPrice) {
     EXPECT_EQ(Shown(screen.billObject), c.tagShown);
     EXPECT_EQ(Shown(screen.characterCost), c.tagShown);
     if (c.tagShown) {
-      EXPECT_EQ(screen.characterCost->text, "X $" + std::to_string(PriceOf(screen, c.character)));
+      EXPECT_EQ(screen.characterCost->text, c.tag);
     }
     EXPECT_EQ(screen.characterImage->color, (Color{c.tint, c.tint, c.tint, 1}));
   }

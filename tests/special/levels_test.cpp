@@ -46,6 +46,12 @@ class SpecialLevels : public GameRunTest {
     }
     return out;
   }
+  /// A campaign under way: Level9, beside a checkpoint, with money and a bought character.
+  static nlohmann::json CampaignSave() {
+    return {{"currentScene", "Level9"}, {"playerLastPosition", {12.5, 3.0, 0.0}}, {"charactersUnlocked", {3}},
+            {"characterSelected", 3},    {"timePlaying", 0.0},                     {"playerMoney", 40},
+            {"deaths", 2}};
+  }
   static void NoProblems(const GameRun& r) {
     EXPECT_EQ(r.log.find("error: "), std::string::npos) << r.log;
     EXPECT_EQ(r.log.find("warning: "), std::string::npos) << r.log;
@@ -58,7 +64,7 @@ TEST_F(SpecialLevels, StandingStillThroughEveryScanTheRagdollReachesTheGoal) {
   EXPECT_NE(r.log.find("_LoadScene Level29"), std::string::npos) << r.log;
   EXPECT_EQ(r.log.find("_LoadScene Level28"), std::string::npos);
   const nlohmann::json save = Save(r);
-  EXPECT_EQ(save["currentScene"], "Level29");
+  EXPECT_EQ(save["currentScene"], "Level1") << "no campaign yet: a fresh record keeps the money";
   EXPECT_EQ(save["deaths"], 0);
   EXPECT_GT(save["playerMoney"].get<int>(), 0);  // coins on the way
   EXPECT_EQ(GameState(r.dump), "InGame");
@@ -102,19 +108,34 @@ TEST_F(SpecialLevels, MovingWhileTheDollWatchesGetsTheRagdollShot) {
   EXPECT_NE(Entity(r.dump, "GameOverScreen"), nullptr);
 }
 
-TEST_F(SpecialLevels, TheCoinsPickedUpReachTheSaveThroughThePortal) {
+// The coin walk entered from the menu with a campaign under way: its portal saves the money and
+// leaves the campaign's level and position as they were.
+TEST_F(SpecialLevels, TheCoinsPickedUpReachTheSaveThroughThePortalAndTheCampaignKeepsItsPlace) {
+  const nlohmann::json campaign = CampaignSave();
+  SeedSave("coins", campaign);
   const GameRun r = Run("Level29", "special_coins.txt", 1500, "coins");
   NoProblems(r);
   EXPECT_NE(r.log.find("_LoadScene Level30"), std::string::npos) << r.log;
   const nlohmann::json save = Save(r);
   ASSERT_FALSE(save.is_discarded());
-  EXPECT_EQ(save["currentScene"], "Level30");
-  const int money = save["playerMoney"];
+  for (const char* kept : {"currentScene", "playerLastPosition", "charactersUnlocked", "characterSelected", "deaths"}) {
+    EXPECT_EQ(save[kept], campaign[kept]) << kept;
+  }
+  const int money = save["playerMoney"].get<int>() - campaign["playerMoney"].get<int>();
   EXPECT_EQ(money % 20, 0);
   EXPECT_GE(money, 100);  // most of the nine coins on the way
   const nlohmann::json* player = Component(r.dump, "RagdollPlayer", "PlayerController");
   ASSERT_NE(player, nullptr);
-  EXPECT_EQ((*player)["playerMoney"], money);  // the next level starts with it
+  EXPECT_EQ((*player)["playerMoney"], save["playerMoney"]);  // the next level starts with it
+}
+
+TEST_F(SpecialLevels, ADeathInASpecialLevelRestartsThatLevelNotTheCampaigns) {
+  SeedSave("restart", CampaignSave());
+  const GameRun r = Run("Level28", "special_redlight_restart.txt", 700, "restart");
+  EXPECT_NE(r.log.find("_LoadScene Level28"), std::string::npos) << r.log;
+  EXPECT_EQ(r.log.find("_LoadScene Level9"), std::string::npos) << r.log;
+  EXPECT_EQ(r.dump["scene"], "Level28");
+  EXPECT_EQ(Save(r)["currentScene"], "Level9");
 }
 
 TEST_F(SpecialLevels, TheSandboxSpawnsDragsAndResets) {

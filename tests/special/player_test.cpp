@@ -9,6 +9,7 @@
 #include "player/PlayerController.h"
 #include "special/AimController.h"
 #include "special/CountDownScreen.h"
+#include "special/FootKeysHint.h"
 
 using namespace engine;
 
@@ -36,8 +37,8 @@ class PlayerTest : public SpecialTest {
 
   std::vector<std::string> ActiveLooks(const Entity& player) const {
     std::vector<std::string> out;
-    for (const Entity* child : player.children()) {
-      if (child->activeSelf()) out.push_back(child->name());
+    for (const CharacterData& look : player.GetComponent<PlayerController>()->characters) {
+      if (look.characterObject && look.characterObject->activeSelf()) out.push_back(look.characterObject->name());
     }
     return out;
   }
@@ -63,6 +64,28 @@ TEST_F(PlayerTest, WithoutASaveThePlayerWearsTheDefaultLookAndHasNoMoney) {
   EXPECT_EQ(c.playerMoney, 0);
   EXPECT_EQ(ActiveLooks(player), std::vector<std::string>{"Default"});
   EXPECT_EQ(screen.playerMoneyText->text, "$0");
+}
+
+// The feet's controls named from the bindings of the device in use, on the desktop only.
+TEST_F(PlayerTest, TheHintNamesTheFootKeysOnTheDesktopAndIsHiddenOnATouchBuild) {
+  struct Case {
+    PlatformId platform;
+    bool shown;
+  };
+  for (const Case& c : {Case{PlatformId::PC, true}, Case{PlatformId::Android, false}}) {
+    SCOPED_TRACE(EnumName(c.platform));
+    GameManager::instance()->platformId = c.platform;
+    Entity& player = Ragdoll();
+    Step();
+    const FootKeysHint* hint = player.GetComponentInChildren<FootKeysHint>(true);
+    ASSERT_NE(hint, nullptr);
+    EXPECT_EQ(hint->entity().activeSelf(), c.shown);
+    if (c.shown) {
+      EXPECT_EQ(hint->label->text, "Left foot: Q   Right foot: E");
+    }
+    world.Destroy(player);
+    Step();
+  }
 }
 
 TEST_F(PlayerTest, ThePlayerWearsTheSavedLookAndShowsTheSavedMoney) {

@@ -273,15 +273,20 @@ TEST_F(PlayerDollTest, TheSummedSpeedCountsArmsAndLegsOnly) {
   EXPECT_EQ(PlayerDoll::totalSpeedDoolStatic, doll->totalSpeedDool);
 }
 
-TEST_F(PlayerDollTest, ANewDollStartsTheSharedSpeedAtZeroAndShowsTheFootButtons) {
-  PlayerDoll::totalSpeedDoolStatic = 42;
-  TouchControls::SetFootButtonsVisible(false);
-  Make();
-  EXPECT_EQ(PlayerDoll::totalSpeedDoolStatic, 0);
-  EXPECT_TRUE(input.touch().footButtonsVisible());
-  world.Destroy(doll->entity());
-  Step();
-  EXPECT_FALSE(input.touch().footButtonsVisible());
+// The foot buttons are drawn on a touch build only: the desktop's keys are named by a hint.
+TEST_F(PlayerDollTest, ANewDollStartsTheSharedSpeedAtZeroAndShowsTheFootButtonsOnATouchBuild) {
+  for (const PlatformId platform : {PlatformId::Android, PlatformId::PC}) {
+    SCOPED_TRACE(EnumName(platform));
+    GameManager::instance()->platformId = platform;
+    PlayerDoll::totalSpeedDoolStatic = 42;
+    TouchControls::SetFootButtonsVisible(false);
+    Make();
+    EXPECT_EQ(PlayerDoll::totalSpeedDoolStatic, 0);
+    EXPECT_EQ(input.touch().footButtonsVisible(), platform == PlatformId::Android);
+    world.Destroy(doll->entity());
+    Step();
+    EXPECT_FALSE(input.touch().footButtonsVisible());
+  }
 }
 
 }  // namespace

@@ -62,6 +62,15 @@ class GameRunTest : public ::testing::Test {
     run.dump = nlohmann::json::parse(run.dumpText, nullptr, false);
     return run;
   }
+  /// Writes `record` (the JSON form of `riffrun save show`) as the save of slot0 in the data
+  /// folder "data-<dataTag>", for a run to start from.
+  void SeedSave(const std::string& dataTag, const nlohmann::json& record) const {
+    const auto slot = scratch / ("data-" + dataTag) / "slot0";
+    std::filesystem::create_directories(slot);
+    const std::string command = std::string("'") + RIFFRUN_BINARY + "' save write '" + (slot / "game.data").string() +
+                                "' '" + record.dump() + "' >/dev/null 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  }
   /// A script of tests/scripts by file name.
   static std::filesystem::path Script(const std::string& name) {
     return std::filesystem::path(RIFFRUN_TEST_DIR) / "scripts" / name;
