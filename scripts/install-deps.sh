@@ -12,8 +12,9 @@ packages=(
   fonts-dejavu-core xvfb xauth
 )
 if [[ "${1:-}" == "--test" ]]; then
-  # The save-file peer tests talk to .NET's own serializer; the fuzzer needs clang.
-  packages+=(mono-mcs mono-runtime clang libclang-rt-14-dev)
+  # The save-file peer tests talk to .NET's own serializer; the fuzzer needs clang; the maps'
+  # round trip saves every map through the level editor.
+  packages+=(mono-mcs mono-runtime clang libclang-rt-14-dev tiled)
 fi
 
 missing=()

@@ -333,8 +333,8 @@ std::shared_ptr<const SceneFile> SceneFile::Parse(const std::string& text, const
   if (auto it = j->find("map"); it != j->end()) {
     if (!it->is_string()) {
       file->mapError_ = file->file_ + ": field 'map': expected a map path such as \"maps/NAME.tmj\"";
-    } else if (auto map = TiledMap::Load(it->get<std::string>(), file->mapError_)) {
-      file->map_ = std::make_shared<const TiledMap>(std::move(*map));
+    } else if (auto map = TiledMap::Shared(it->get<std::string>(), file->mapError_)) {
+      file->map_ = std::move(map);
     } else {
       file->mapError_ = file->file_ + ", field 'map': " + file->mapError_;
     }

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <limits>
 #include <map>
+#include <memory>
 #include <numbers>
 #include <set>
 #include <variant>
@@ -34,6 +35,11 @@ struct Tileset {
   std::int64_t tileCount = 0;
   std::string atlas;         // the game's atlas the tiles come from, "sprites/tiles.json"
   std::vector<int> toAtlas;  // Tiled's tile id -> index in the atlas' "tiles" list, -1 for none
+};
+
+struct SharedTileset {
+  std::optional<Tileset> tileset;
+  std::vector<std::string> errors;
 };
 
 std::string Quote(const std::string& s) { return "'" + s + "'"; }
@@ -257,13 +263,23 @@ void MapReader::ReadTilesets(const json& list) {
     std::optional<Tileset> tileset;
     if (auto source = StringOr(ref, "source"); !source.empty()) {
       const std::string path = Resolve(relative_, source);
-      std::string error;
-      const auto j = path.empty() ? std::nullopt : ReadJsonFile(path, error);
-      if (!j) {
-        Error(context, path.empty() ? "tileset " + Quote(source) + " is outside the assets folder" : error);
+      if (path.empty()) {
+        Error(context, "tileset " + Quote(source) + " is outside the assets folder");
         continue;
       }
-      tileset = ReadTileset(*j, path, Assets::Path(path));
+      // Every map shares the game's few tilesets: each is read once, its problems told to every map.
+      static std::map<std::string, SharedTileset> shared;
+      auto [it, fresh] = shared.try_emplace(Assets::Path(path));
+      if (fresh) {
+        const std::size_t before = map_.errors_.size();
+        std::string error;
+        if (const auto j = ReadJsonFile(path, error)) it->second.tileset = ReadTileset(*j, path, Assets::Path(path));
+        else Error(context, error);
+        it->second.errors.assign(map_.errors_.begin() + static_cast<std::ptrdiff_t>(before), map_.errors_.end());
+      } else {
+        map_.errors_.insert(map_.errors_.end(), it->second.errors.begin(), it->second.errors.end());
+      }
+      tileset = it->second.tileset;
     } else {
       tileset = ReadTileset(ref, relative_, context);
     }
@@ -617,6 +633,15 @@ void MapReader::ReadObject(const json& object, const std::string& layer, int par
   }
   if (!overrides.empty()) entity["overrides"] = std::move(overrides);
   Add(context, std::move(entity), parent);
+}
+
+std::shared_ptr<const TiledMap> TiledMap::Shared(const std::string& relative, std::string& error) {
+  static std::map<std::string, std::shared_ptr<const TiledMap>> cache;
+  const std::string file = Assets::Path(relative);
+  if (auto it = cache.find(file); it != cache.end()) return it->second;
+  std::optional<TiledMap> map = Load(relative, error);
+  if (!map) return nullptr;
+  return cache[file] = std::make_shared<const TiledMap>(std::move(*map));
 }
 
 std::optional<TiledMap> TiledMap::Load(const std::string& relative, std::string& error) {

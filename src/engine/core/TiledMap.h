@@ -4,6 +4,7 @@
 // object becomes an instance of the template its type names, its custom properties the template's
 // overrides. Tiled counts pixels down from the map's top-left corner; the game counts tiles up
 // from its bottom-left corner.
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -31,6 +32,8 @@ class TiledMap {
   /// file cannot be read or is not a map, with `error` saying why; otherwise every problem of a
   /// part is in errors() and the part is left out.
   static std::optional<TiledMap> Load(const std::string& relative, std::string& error);
+  /// The same, read once per file and shared for the run, as every asset is.
+  static std::shared_ptr<const TiledMap> Shared(const std::string& relative, std::string& error);
 
   /// Tiled pixels (y down from the top of a map `mapHeight` tiles tall) to world units.
   /// Doubles in, so that a value written from world units comes back as the same float.

@@ -90,6 +90,7 @@ TEST_F(TiledMaps, TileLayersBecomeTilemapsWithTheirLayersProperties) {
   Entity& back = Get("Back");
   EXPECT_EQ(back.GetComponent<TilemapCollider2D>(), nullptr) << "a layer collides only when told";
   EXPECT_EQ(back.GetComponent<Tilemap>()->TileAt(1, 1), 1);
+  EXPECT_EQ(back.transform().position(), Vec3(1, 1, 0)) << "moved by the layer's offset";
   EXPECT_TRUE(log.empty()) << log.front();
 }
 
@@ -135,8 +136,9 @@ TEST_F(TiledMaps, ShapesGivePlacesBoxesAndPaths) {
   EXPECT_EQ(path.children()[0]->name(), "P0");
   ExpectNear(path.children()[1]->transform().position(), {3, 2, 0});
 
-  // A group is an entity holding its layers' objects where the map shows them.
-  ExpectNear(Get("Props/Lamp").transform().position(), {3, 2, 0});
+  // A group is an entity holding its layers' objects where the map shows them, offsets included.
+  ExpectNear(Get("Props").transform().position(), {0, 0, 0});
+  ExpectNear(Get("Props/Lamp").transform().position(), {4, 2, 0});
 }
 
 TEST_F(TiledMaps, MapEntitiesComeAfterTheScenesInMapOrder) {
