@@ -61,6 +61,8 @@ INSTANTIATE_TEST_SUITE_P(World1, LevelReplay,
 
 // World 3: the alien base.
 INSTANTIATE_TEST_SUITE_P(World3, LevelReplay,
-                         ::testing::Values(Replay{"Level21", "level21.txt", 3760, "Level22"}), SceneName);
+                         ::testing::Values(Replay{"Level21", "level21.txt", 3760, "Level22"},
+                                           Replay{"Level22", "level22.txt", 3760, "Level23"}),
+                         SceneName);
 
 }  // namespace
