@@ -56,6 +56,10 @@ TEST_P(LevelReplay, ReachesTheNextLevelAliveWithThePortalsSave) {
 std::string SceneName(const ::testing::TestParamInfo<Replay>& p) { return p.param.scene; }
 
 // World 1: the meadow and the caves.
+// World 1, second half: the ledges, the lake, the rocket cliffs and the caves.
+INSTANTIATE_TEST_SUITE_P(World1Part2, LevelReplay,
+                         ::testing::Values(Replay{"Level6", "level6.txt", 3800, "Level7"}), SceneName);
+
 INSTANTIATE_TEST_SUITE_P(World1, LevelReplay,
                          ::testing::Values(Replay{"Level1", "level1_run.txt", 840, "Level2"}), SceneName);
 
