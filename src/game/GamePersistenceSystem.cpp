@@ -7,6 +7,7 @@
 #include "engine/platform/Platform.h"
 #include "game/GameIds.h"
 #include "game/ServiceAccess.h"
+#include "nrbf/AtomicFile.h"
 #include "nrbf/SaveCodec.h"
 #include "player/GuyController.h"
 
@@ -25,6 +26,7 @@ void GamePersistenceSystem::OnCreate() {
   if (!instance_) {
     instance_ = this;
     world().DontDestroyOnLoad(entity());
+    RemoveStaleTemporaries();
   }
 }
 
@@ -37,6 +39,16 @@ std::string GamePersistenceSystem::SlotFolder() const {
     return {};
   }
   return Platform::DataFolder() + "/" + slot;
+}
+
+void GamePersistenceSystem::RemoveStaleTemporaries() const {
+  const std::string slotFolder = SlotFolder();
+  for (const std::string& folder : {Platform::DataFolder(), slotFolder}) {
+    if (folder.empty()) continue;
+    for (const fs::path& stale : nrbf::RemoveStaleTemporaries(folder)) {
+      Log::Info(stale.string() + ": removed, left by a save cut short");
+    }
+  }
 }
 
 void GamePersistenceSystem::CheckCurrentSlot() {
@@ -52,25 +64,48 @@ std::string BossFile(const std::string& folder, FinalBossId id) {
   return folder + "/fbs" + EnumName(id) + ".data";
 }
 
-void Write(const std::string& path, const save::Record& record) {
-  if (auto status = save::WriteFile(path, record); !status) Log::Error(status.error().message);
-}
+}  // namespace
 
-/// The record in `path` if it holds a T; a missing or unreadable file counts as none.
 template <class T>
-std::optional<T> Read(const std::string& path) {
+std::optional<T> GamePersistenceSystem::Read(const std::string& path) {
   std::error_code ec;
-  if (!fs::exists(path, ec)) return std::nullopt;
-  auto record = save::ReadFile(path);
-  if (!record) {
-    Log::Error(record.error().message + " (treated as no save)");
+  if (!fs::exists(path, ec)) {
+    lastGood_.erase(path);
+    unreadable_.erase(path);
     return std::nullopt;
   }
-  if (const T* value = std::get_if<T>(&*record)) return *value;
-  Log::Error(path + ": holds another kind of record (treated as no save)");
-  return std::nullopt;
+  auto record = save::ReadFile(path);
+  if (record && std::holds_alternative<T>(*record)) {
+    lastGood_.insert_or_assign(path, *record);
+    unreadable_.erase(path);
+    return std::get<T>(*record);
+  }
+  const std::string why = record ? path + ": holds another kind of record" : record.error().message;
+  if (const auto aside = nrbf::SetAside(path)) {
+    unreadable_.erase(path);
+    Log::Error(why + "; set aside as " + aside->string());
+  } else {
+    unreadable_.insert(path);
+    Log::Error(why + "; " + aside.error().message + ", so nothing is saved over it");
+  }
+  const auto known = lastGood_.find(path);
+  const T* kept = known == lastGood_.end() ? nullptr : std::get_if<T>(&known->second);
+  if (!kept) return std::nullopt;
+  Log::Info(path + ": the record last read this run stands in for it");
+  return *kept;
 }
-}  // namespace
+
+void GamePersistenceSystem::Write(const std::string& path, const Record& record) {
+  if (unreadable_.contains(path)) {
+    Log::Error(path + ": could not be read or set aside; not written over");
+    return;
+  }
+  if (auto status = save::WriteFile(path, record); !status) {
+    Log::Error(status.error().message);
+    return;
+  }
+  lastGood_.insert_or_assign(path, record);
+}
 
 void GamePersistenceSystem::SaveGame(const GameData& gameData) {
   CheckCurrentSlot();
@@ -110,6 +145,8 @@ void GamePersistenceSystem::DeleteGame() {
   Log::Info(folder);
   CheckCurrentSlot();
   RestartPlayClock();
+  lastGood_.clear();
+  unreadable_.clear();
   std::error_code ec;
   for (const auto& entry : fs::directory_iterator(folder, ec)) {
     if (entry.is_regular_file()) fs::remove(entry.path(), ec);

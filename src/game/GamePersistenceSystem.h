@@ -1,6 +1,9 @@
 #pragma once
+#include <map>
 #include <optional>
+#include <set>
 #include <string>
+#include <variant>
 
 #include "engine/core/Component.h"
 #include "game/ISceneStateReporter.h"
@@ -45,4 +48,17 @@ class GamePersistenceSystem : public engine::Component, public ISceneStateReport
   /// The world's game time when the play-time count last started over.
   double playClockStart_ = 0;
   void RestartPlayClock();
+  /// Temporary files of saves cut short by a crash, in the data and slot folders.
+  void RemoveStaleTemporaries() const;
+
+  using Record = std::variant<GameData, FinalBossStateData>;
+  /// The record in `path` if it holds a T. A file that cannot be read is set aside, and the last
+  /// record this run read or wrote there answers for it: a save after a failed read keeps what
+  /// the file held.
+  template <class T>
+  std::optional<T> Read(const std::string& path);
+  void Write(const std::string& path, const Record& record);
+  std::map<std::string, Record> lastGood_;
+  /// Files that exist but could neither be read nor set aside: never written over.
+  std::set<std::string> unreadable_;
 };

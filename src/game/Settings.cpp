@@ -130,9 +130,9 @@ void Settings::Load(const std::string& folder) {
   const std::optional<json> j = engine::ParseJson(text.str(), path, error);
   if (!j || Foreign(*j)) {
     // Set aside rather than overwritten by the next save: it may be worth a look.
-    const std::string aside = path + ".broken";
-    std::filesystem::rename(path, aside, ec);
-    engine::Log::Error((j ? path + ": holds no settings" : error) + "; moved to " + aside +
+    const auto aside = nrbf::SetAside(path);
+    engine::Log::Error((j ? path + ": holds no settings" : error) + "; " +
+                       (aside ? "moved to " + aside->string() : aside.error().message) +
                        ", the default settings are used");
     return;
   }

@@ -39,7 +39,7 @@ struct Settings {
   /// The settings of this run: those read at start, as the settings screen changes them.
   static Settings& Current();
   /// Reads `folder`/settings.json into Current. No file gives the defaults; a file that is not
-  /// a settings object (damaged, or another program's) is set aside as settings.json.broken and
+  /// a settings object (damaged, or another program's) is set aside as settings.json.broken-<date>-<time> and
   /// reported, and the defaults are used; each bad field is reported and keeps its default.
   static void Load(const std::string& folder);
   /// Writes Current to `folder`/settings.json, atomically; false (logged) when it cannot.

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <string>
 
 namespace nrbf {
@@ -61,6 +62,10 @@ Status WriteTemporary(const std::filesystem::path& path, std::string& temporary,
 }  // namespace
 
 Status ReplaceFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+    return Error{path.string() + ": not a regular file; it is not replaced"};
+  }
   const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
   std::string temporary = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
   if (Status status = WriteTemporary(path, temporary, bytes); !status) {
@@ -72,6 +77,36 @@ Status ReplaceFileAtomically(const std::filesystem::path& path, std::span<const 
   if (directory.get() < 0) return SystemError(folder, "cannot open folder to flush it");
   if (::fsync(directory.get()) != 0) return SystemError(folder, "cannot flush folder");
   return {};
+}
+
+Result<std::filesystem::path> SetAside(const std::filesystem::path& path) {
+  const std::time_t now = std::time(nullptr);
+  std::tm local {};
+  ::localtime_r(&now, &local);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+  const std::string base = path.string() + ".broken-" + stamp;
+  std::filesystem::path aside = base;
+  // Two in one second keep both.
+  for (int n = 2; std::filesystem::symlink_status(aside).type() != std::filesystem::file_type::not_found; ++n) {
+    aside = base + "-" + std::to_string(n);
+  }
+  if (::rename(path.c_str(), aside.c_str()) != 0) return SystemError(path, "cannot set aside");
+  return aside;
+}
+
+std::vector<std::filesystem::path> RemoveStaleTemporaries(const std::filesystem::path& folder) {
+  std::vector<std::filesystem::path> removed;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+    // ".<name>.XXXXXX", as ReplaceFileAtomically names them.
+    const std::string name = entry.path().filename().string();
+    const auto dot = name.rfind('.');
+    const bool temporary = name.size() > 8 && name[0] == '.' && dot != 0 && dot == name.size() - 7;
+    if (!temporary || !entry.is_regular_file(ec)) continue;
+    if (std::filesystem::remove(entry.path(), ec)) removed.push_back(entry.path());
+  }
+  return removed;
 }
 
 Result<std::vector<std::uint8_t>> ReadWholeFile(const std::filesystem::path& path, std::size_t maxBytes) {

@@ -14,8 +14,17 @@ namespace nrbf {
 /// moment leaves either the old file or the new one, whole: the bytes go to a
 /// temporary file in the same folder, which is flushed to disk and then renamed
 /// over the target, and the folder is flushed so the rename itself survives.
-/// A crash may leave the temporary file (".<name>.XXXXXX") behind.
+/// A crash may leave the temporary file (".<name>.XXXXXX") behind. Every write, the flush and the
+/// close are checked; on any failure the old file stays as it was. Only a regular file (or none)
+/// is replaced: a device or a folder at `path` is refused.
 Status ReplaceFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
+
+/// Moves a damaged file out of the way under a name that says when ("game.data.broken-20261225-
+/// 013000"), so that what replaces it cannot destroy what may still be read out of it. The new path.
+Result<std::filesystem::path> SetAside(const std::filesystem::path& path);
+
+/// Removes the temporary files that replacements cut short by a crash left in `folder`; their paths.
+std::vector<std::filesystem::path> RemoveStaleTemporaries(const std::filesystem::path& folder);
 
 /// The whole content of a file, refused when it is larger than `maxBytes`.
 Result<std::vector<std::uint8_t>> ReadWholeFile(const std::filesystem::path& path, std::size_t maxBytes);

@@ -1,5 +1,7 @@
 #include "player/PlayerController.h"
 
+#include <limits>
+
 #include "engine/core/World.h"
 #include "game/GamePersistenceSystem.h"
 #include "screens/GameOverScreen.h"
@@ -44,7 +46,10 @@ void PlayerController::ShowMoney() const {
 }
 
 void PlayerController::GiveMoney() {
-  playerMoney += kCoinValue;
+  // A save may hold any amount: at the top, more coins keep it there rather than wrap it negative.
+  playerMoney = playerMoney > std::numeric_limits<decltype(playerMoney)>::max() - kCoinValue
+                    ? std::numeric_limits<decltype(playerMoney)>::max()
+                    : playerMoney + kCoinValue;
   ShowMoney();
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -40,10 +41,31 @@ TEST(AtomicFile, AFailedReplacementKeepsTheOldFileAndNamesThePath) {
   std::filesystem::create_directory(dir / "blocked");
   const nrbf::Status blocked = nrbf::ReplaceFileAtomically(dir / "blocked", std::vector<std::uint8_t>{1});
   ASSERT_FALSE(blocked);
-  EXPECT_EQ(blocked.error().message.rfind((dir / "blocked").string() + ": cannot replace: ", 0), 0u)
-      << blocked.error().message;
+  EXPECT_EQ(blocked.error().message, (dir / "blocked").string() + ": not a regular file; it is not replaced");
   EXPECT_EQ(ReadBytes(target), std::vector<std::uint8_t>{9});
   EXPECT_EQ(FilesIn(dir.path()), 2u) << "the temporary file is removed";
+  // Nor is a device or a pipe (the save tool run as root over /dev/full once replaced the device).
+  ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
+  EXPECT_FALSE(nrbf::ReplaceFileAtomically(dir / "pipe", std::vector<std::uint8_t>{1}));
+  EXPECT_TRUE(std::filesystem::is_fifo(dir / "pipe"));
+  // A folder that cannot take a temporary file.
+  const nrbf::Status nowhere = nrbf::ReplaceFileAtomically(dir / "missing" / "game.data", std::vector<std::uint8_t>{1});
+  ASSERT_FALSE(nowhere);
+  EXPECT_NE(nowhere.error().message.find("cannot create a temporary file"), std::string::npos) << nowhere.error().message;
+}
+
+TEST(AtomicFile, SetAsideKeepsEveryDamagedCopyUnderATimestampedName) {
+  TempDir dir;
+  for (std::uint8_t round = 1; round <= 2; ++round) {
+    ASSERT_TRUE(nrbf::ReplaceFileAtomically(dir / "game.data", std::vector<std::uint8_t>{round}));
+    const auto aside = nrbf::SetAside(dir / "game.data");
+    ASSERT_TRUE(aside) << aside.error().message;
+    EXPECT_EQ(aside->filename().string().rfind("game.data.broken-20", 0), 0u) << *aside;
+    EXPECT_EQ(ReadBytes(*aside), std::vector<std::uint8_t>{round});
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir / "game.data"));
+  EXPECT_EQ(FilesIn(dir.path()), 2u);
+  EXPECT_FALSE(nrbf::SetAside(dir / "game.data")) << "nothing to set aside";
 }
 
 TEST(AtomicFile, ReadWholeFileRefusesFilesAboveTheLimit) {

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <algorithm>
 #include <fstream>
+#include <limits>
 
 #include "engine/platform/Platform.h"
 #include "game/CheckPoint.h"
@@ -10,6 +12,7 @@
 #include "game/SceneHelper.h"
 #include "game/ScenePortal.h"
 #include "nrbf/SaveCodec.h"
+#include "player/PlayerController.h"
 #include "support/WorldFixture.h"
 
 using namespace engine;
@@ -28,6 +31,21 @@ class Persistence : public WorldTest {
     saves = GamePersistenceSystem::instance();
   }
   ~Persistence() override { fs::remove_all(folder); }
+
+  /// The contents of the files set aside in the slot folder, oldest name first.
+  std::vector<std::string> SetAside() const {
+    std::vector<fs::path> paths;
+    for (const auto& e : fs::directory_iterator(folder / "slot0")) {
+      if (e.path().filename().string().starts_with("game.data.broken-")) paths.push_back(e.path());
+    }
+    std::sort(paths.begin(), paths.end());
+    std::vector<std::string> contents;
+    for (const auto& p : paths) {
+      std::ifstream in(p, std::ios::binary);
+      contents.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    return contents;
+  }
 
   fs::path folder;
   GamePersistenceSystem* saves = nullptr;
@@ -90,10 +108,58 @@ TEST_F(Persistence, ABrokenFileCountsAsNoSaveAndSaysWhy) {
   saves->CheckCurrentSlot();
   std::ofstream(folder / "slot0" / "game.data") << "not a save file";
   EXPECT_FALSE(saves->LoadGame());
-  EXPECT_TRUE(Logged("treated as no save"));
+  EXPECT_TRUE(Logged("set aside as " + (folder / "slot0" / "game.data.broken-").string()));
+  EXPECT_EQ(SetAside(), std::vector<std::string>{"not a save file"});
   // A boss record where the progress belongs is another class: none, as if missing.
   ASSERT_TRUE(save::WriteFile(folder / "slot0" / "game.data", FinalBossStateData{FinalBossId::HeadBoss, true}));
   EXPECT_FALSE(saves->LoadGame());
+  EXPECT_TRUE(Logged("holds another kind of record; set aside as " + (folder / "slot0" / "game.data.broken-").string()));
+  EXPECT_EQ(SetAside().size(), 2u);
+}
+
+TEST_F(Persistence, AFailedReadKeepsWhatTheFileHeldForTheNextSave) {
+  GameData owned;
+  owned.charactersUnlocked.Add(3);
+  owned.playerMoney = 60;
+  saves->SaveGame(owned);
+  ASSERT_TRUE(saves->LoadGame());
+  std::ofstream(folder / "slot0" / "game.data", std::ios::trunc) << "torn";
+  // A checkpoint reads, changes the position and writes back.
+  std::optional<GameData> read = saves->LoadGame();
+  ASSERT_TRUE(read);
+  read->playerLastPosition = VectorSerializable3(5, 1, 0);
+  saves->SaveGame(*read);
+  const auto stored = save::ReadFile(folder / "slot0" / "game.data");
+  ASSERT_TRUE(stored) << stored.error().message;
+  const GameData& kept = std::get<GameData>(*stored);
+  EXPECT_EQ(kept.playerMoney, 60);
+  EXPECT_TRUE(kept.charactersUnlocked.Contains(3));
+  EXPECT_EQ(SetAside(), std::vector<std::string>{"torn"});
+}
+
+TEST_F(Persistence, TemporaryFilesOfSavesCutShortAreRemovedAtStart) {
+  saves->CheckCurrentSlot();
+  const std::vector<fs::path> stale = {folder / "slot0" / ".game.data.Ab12Cd", folder / ".playgames.json.x9Y8z7"};
+  const std::vector<fs::path> kept = {folder / "slot0" / ".hidden", folder / "slot0" / "notes.txt.Ab12Cd"};
+  for (const auto& f : stale) std::ofstream(f) << "partial";
+  for (const auto& f : kept) std::ofstream(f) << "mine";
+  world.Destroy(saves->entity());
+  Step();
+  ASSERT_NE(GamePersistenceSystem::instance(), nullptr);
+  for (const auto& f : stale) {
+    EXPECT_FALSE(fs::exists(f)) << f;
+    EXPECT_TRUE(Logged(f.string() + ": removed"));
+  }
+  for (const auto& f : kept) EXPECT_TRUE(fs::exists(f)) << f;
+}
+
+TEST_F(Persistence, MoneyStopsAtTheTopInsteadOfWrapping) {
+  auto& doll = world.CreateEntity("Doll").AddComponent<PlayerController>();
+  doll.playerMoney = std::numeric_limits<int>::max() - 1;
+  doll.GiveMoney();
+  EXPECT_EQ(doll.playerMoney, std::numeric_limits<int>::max());
+  doll.GiveMoney();
+  EXPECT_EQ(doll.playerMoney, std::numeric_limits<int>::max());
 }
 
 TEST_F(Persistence, ContinueMovesTheGuyToTheStoredPositionAfterTheLoad) {

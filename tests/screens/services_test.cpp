@@ -8,6 +8,7 @@
 #include "engine/platform/LocalPlayGames.h"
 #include "game/GameManager.h"
 #include "screens/MenuFixture.h"
+#include "support/GameRun.h"
 #include "services/AchievementUnlocker.h"
 #include "services/GPGSIds.h"
 
@@ -179,7 +180,12 @@ TEST_F(LocalProfile, ABrokenStoreIsSetAsideAndReported) {
   LocalPlayGames services(Listing());
   services.Authenticate(Note());
   EXPECT_EQ(answers, std::vector<bool>{true});
-  EXPECT_TRUE(fs::exists(LocalPlayGames::StorePath() + ".broken"));
+  std::vector<fs::path> aside;
+  for (const auto& entry : fs::directory_iterator(fs::path(LocalPlayGames::StorePath()).parent_path())) {
+    if (entry.path().filename().string().starts_with("playgames.json.broken-")) aside.push_back(entry.path());
+  }
+  ASSERT_EQ(aside.size(), 1u) << "set aside under a timestamped name";
+  EXPECT_EQ(ReadWholeFile(aside[0]), "{ not json");
   EXPECT_TRUE(Logged(LocalPlayGames::StorePath()));
   EXPECT_TRUE(Logged("starting afresh"));
   EXPECT_EQ(Store()["profile"]["name"], "Player");

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
+#include <span>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
+#include "nrbf/AtomicFile.h"
 
 namespace engine {
 
@@ -45,18 +45,28 @@ void LocalPlayGames::Sync() {
   achievements_.clear();
   boards_.clear();
   signedIn_ = false;
+  unreadable_ = false;
   std::error_code ec;
   if (!std::filesystem::exists(path, ec)) return;
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
+  const auto bytes = nrbf::ReadWholeFile(path, kMaxStoreBytes);
+  if (!bytes) {
+    unreadable_ = true;
+    Log::Error(bytes.error().message + "; the game services' records are not saved this run");
+    return;
+  }
   std::string error;
-  auto root = ParseJson(text.str(), path, error);
+  auto root = ParseJson(std::string(bytes->begin(), bytes->end()), path, error);
   if (!root || !root->is_object()) {
     // Set aside rather than overwritten: the player's records may still be read out of it.
-    const std::string aside = path + ".broken";
-    std::filesystem::rename(path, aside, ec);
-    Log::Error((root ? path + ": must hold an object" : error) + "; moved to " + aside + ", starting afresh");
+    const std::string why = root ? path + ": must hold an object" : error;
+    const auto aside = nrbf::SetAside(path);
+    if (!aside) {
+      // Left in place, and never overwritten while it is there unread.
+      unreadable_ = true;
+      Log::Error(why + "; " + aside.error().message + ", so the records are not saved this run");
+      return;
+    }
+    Log::Error(why + "; moved to " + aside->string() + ", starting afresh");
     return;
   }
   const nlohmann::json& j = *root;
@@ -118,20 +128,15 @@ void LocalPlayGames::Save() const {
       list.push_back({{"playerId", s.playerId}, {"playerName", s.playerName}, {"score", s.best}});
     j["leaderboards"][id] = std::move(list);
   }
-  // Written beside and renamed over, so a crash mid-write leaves the old records whole.
   const std::string path = StorePath();
-  const std::string temporary = path + ".tmp";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out << j.dump(1) << '\n';
-    if (!out) {
-      Log::Error(temporary + ": cannot write the game services' records");
-      return;
-    }
+  if (unreadable_) {
+    Log::Error(path + ": could not be read, so the game services' records are not written over it");
+    return;
   }
-  std::error_code ec;
-  std::filesystem::rename(temporary, path, ec);
-  if (ec) Log::Error(path + ": cannot replace the game services' records: " + ec.message());
+  const std::string text = j.dump(1) + "\n";
+  const auto status = nrbf::ReplaceFileAtomically(
+      path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+  if (!status) Log::Error(path + ": the game services' records could not be saved: " + status.error().message);
 }
 
 bool LocalPlayGames::Refused(const char* what, const std::string& id, const Done& done) const {

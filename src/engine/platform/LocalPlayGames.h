@@ -14,6 +14,8 @@ namespace engine {
 class LocalPlayGames : public PlayGames {
  public:
   static constexpr const char* kStoreFile = "playgames.json";
+  /// A store beyond this is not the game's: refused unread.
+  static constexpr std::size_t kMaxStoreBytes = 16 << 20;
   /// A page holds 1 to this many rows, as the real service allows.
   static constexpr int kMaxRows = 25;
 
@@ -55,6 +57,8 @@ class LocalPlayGames : public PlayGames {
   /// Reads the store when the data folder changed since the last read.
   void Sync();
   void Save() const;
+  /// The store exists but could not be read or set aside: writing would drop what it holds.
+  bool unreadable_ = false;
   bool Refused(const char* what, const std::string& id, const Done& done) const;
 
   std::string cataloguePath_;
