@@ -63,7 +63,7 @@ class FieldReader {
 
 bool IsSettingsField(const std::string& key) {
   for (const char* known : {"musicVolume", "effectsVolume", "fullscreen", "windowSize", "muteOnFocusLoss",
-                            "pauseOnFocusLoss", "showTouchControls"}) {
+                            "pauseOnFocusLoss", "drawWhenUnfocused", "showTouchControls"}) {
     if (key == known) return true;
   }
   return false;
@@ -85,7 +85,7 @@ json Settings::ToJson() const {
   return {{"musicVolume", musicVolume},         {"effectsVolume", effectsVolume},
           {"fullscreen", fullscreen},           {"windowSize", {windowWidth, windowHeight}},
           {"muteOnFocusLoss", muteOnFocusLoss}, {"pauseOnFocusLoss", pauseOnFocusLoss},
-          {"showTouchControls", showTouchControls}};
+          {"drawWhenUnfocused", drawWhenUnfocused}, {"showTouchControls", showTouchControls}};
 }
 
 Settings Settings::FromJson(const json& j, const std::string& file, std::vector<std::string>& errors) {
@@ -104,6 +104,8 @@ Settings Settings::FromJson(const json& j, const std::string& file, std::vector<
       read.Flag(value, key, s.muteOnFocusLoss);
     } else if (key == "pauseOnFocusLoss") {
       read.Flag(value, key, s.pauseOnFocusLoss);
+    } else if (key == "drawWhenUnfocused") {
+      read.Flag(value, key, s.drawWhenUnfocused);
     } else if (key == "showTouchControls") {
       read.Flag(value, key, s.showTouchControls);
     } else {
@@ -166,6 +168,7 @@ void Settings::Apply(engine::World& world, bool window) {
       };
     }
   }
+  if (auto* render = world.GetSystem<engine::RenderSystem>()) render->SetDrawWhenUnfocused(s.drawWhenUnfocused);
   if (auto* render = world.GetSystem<engine::RenderSystem>(); render && window) {
     engine::Display& display = render->display();
     display.SetFullscreen(s.fullscreen);

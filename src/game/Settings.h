@@ -2,7 +2,8 @@
 // The player's settings, kept in <data folder>/settings.json:
 //
 //   {"musicVolume": 0.8, "effectsVolume": 1, "fullscreen": false, "windowSize": [1280, 720],
-//    "muteOnFocusLoss": true, "pauseOnFocusLoss": true, "showTouchControls": true}
+//    "muteOnFocusLoss": true, "pauseOnFocusLoss": true, "drawWhenUnfocused": true,
+//    "showTouchControls": true}
 //
 // The key bindings live beside it in input.json, the override of the game's own bindings.
 #include <nlohmann/json_fwd.hpp>
@@ -26,6 +27,8 @@ struct Settings {
   int windowHeight = 720;
   bool muteOnFocusLoss = true;
   bool pauseOnFocusLoss = true;
+  /// False saves the drawing while another window has the focus.
+  bool drawWhenUnfocused = true;
   /// The touch build's on-screen controls.
   bool showTouchControls = true;
 

@@ -35,6 +35,9 @@ namespace {
 bool quitRequested = false;
 constexpr double kFrameSeconds = 1.0 / 60.0;
 constexpr float kLongestFrame = 0.1f;  // a stall is not allowed to throw the physics far
+// While no one sees the window the world runs at this pace, without drawing, so that music
+// streams and timers go on at almost no cost.
+constexpr int kUnseenWaitMs = 100;
 
 }  // namespace
 
@@ -163,17 +166,22 @@ int Application::RunLoop() {
   World& world = *state_->world;
   Display& display = *state_->display;
   InputSystem& input = *state_->input;
+  const RenderSystem& render = *world.GetSystem<RenderSystem>();
   const std::vector<Screenshot>& shots = o.screenshots;
   auto previous = std::chrono::steady_clock::now();
   int status = 0;
   std::string scene = world.activeScene();
   for (std::uint64_t frame = 0; !quitRequested && (!o.frames || frame < *o.frames); ++frame) {
+    bool seen = true;
     if (!o.headless) {
-      SDL_Event event;
-      while (SDL_PollEvent(&event)) {
+      seen = display.shown() && (input.focused() || render.drawWhenUnfocused());
+      auto handle = [&input](const SDL_Event& event) {
         if (event.type == SDL_QUIT) quitRequested = true;
         input.HandleEvent(event);
-      }
+      };
+      SDL_Event event;
+      if (!seen && SDL_WaitEventTimeout(&event, kUnseenWaitMs)) handle(event);
+      while (SDL_PollEvent(&event)) handle(event);
     }
     float dt = static_cast<float>(kFrameSeconds);
     if (!o.headless) {
@@ -190,14 +198,14 @@ int Application::RunLoop() {
     if (!o.headless && Input::GetButtonDown("Fullscreen")) display.SetFullscreen(!display.fullscreen());
 
     const bool shotDue = std::any_of(shots.begin(), shots.end(), [&](const Screenshot& s) { return s.frame == frame; });
-    if (!o.headless || shotDue) world.Render();
+    if ((!o.headless && seen) || shotDue) world.Render();
     for (const Screenshot& s : shots) {
       if (s.frame == frame && !display.Screenshot(s.path)) {
         Log::Error(s.path + ": cannot write the screenshot");
         status = 1;
       }
     }
-    if (!o.headless && !display.vsync()) {
+    if (!o.headless && seen && !display.vsync()) {
       // No vsync: sleep to a 60 Hz cap rather than spin.
       const auto next = previous + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                                        std::chrono::duration<double>(kFrameSeconds));

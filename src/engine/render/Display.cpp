@@ -2,7 +2,11 @@
 
 #include <filesystem>
 
-#include <SDL_image.h>
+#include <zlib.h>
+
+#include <cstdio>
+#include <cstring>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/render/Bitmap.h"
@@ -37,6 +41,46 @@ void Display::DestroyTextures(Cached& cached) {
 
 namespace {
 /// Whether the machine has a graphics card the window system can drive.
+// Screenshots are for tests and bug reports: the quickest deflate level is worth more than the
+// last part of the file size (the general-purpose writers offer no choice of level).
+bool WritePng(const std::string& path, const SDL_Surface& rgba) {
+  const auto rowBytes = static_cast<std::size_t>(rgba.w) * 4;
+  std::vector<Bytef> raw((rowBytes + 1) * static_cast<std::size_t>(rgba.h));
+  for (int y = 0; y < rgba.h; ++y) {
+    Bytef* row = raw.data() + (rowBytes + 1) * static_cast<std::size_t>(y);
+    row[0] = 0;  // no filter
+    std::memcpy(row + 1, static_cast<const Bytef*>(rgba.pixels) + static_cast<std::ptrdiff_t>(y) * rgba.pitch, rowBytes);
+  }
+  uLongf packedSize = compressBound(static_cast<uLong>(raw.size()));
+  std::vector<Bytef> packed(packedSize);
+  if (compress2(packed.data(), &packedSize, raw.data(), static_cast<uLong>(raw.size()), Z_BEST_SPEED) != Z_OK) {
+    return false;
+  }
+  std::FILE* out = std::fopen(path.c_str(), "wb");
+  if (!out) return false;
+  auto chunk = [out](const char* type, const Bytef* data, std::uint32_t size) {
+    const Bytef length[4] = {Bytef(size >> 24), Bytef(size >> 16), Bytef(size >> 8), Bytef(size)};
+    uLong crc = crc32(0, reinterpret_cast<const Bytef*>(type), 4);
+    if (size) crc = crc32(crc, data, size);
+    const Bytef check[4] = {Bytef(crc >> 24), Bytef(crc >> 16), Bytef(crc >> 8), Bytef(crc)};
+    std::fwrite(length, 1, 4, out);
+    std::fwrite(type, 1, 4, out);
+    if (size) std::fwrite(data, 1, size, out);
+    std::fwrite(check, 1, 4, out);
+  };
+  static const Bytef signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  std::fwrite(signature, 1, 8, out);
+  const auto w = static_cast<std::uint32_t>(rgba.w), h = static_cast<std::uint32_t>(rgba.h);
+  const Bytef header[13] = {Bytef(w >> 24), Bytef(w >> 16), Bytef(w >> 8), Bytef(w),
+                            Bytef(h >> 24), Bytef(h >> 16), Bytef(h >> 8), Bytef(h),
+                            8, 6, 0, 0, 0};  // 8-bit RGBA, deflate, no interlace
+  chunk("IHDR", header, 13);
+  chunk("IDAT", packed.data(), static_cast<std::uint32_t>(packedSize));
+  chunk("IEND", nullptr, 0);
+  const bool written = !std::ferror(out);
+  return std::fclose(out) == 0 && written;
+}
+
 bool HasGraphicsDevice() {
 #if defined(__linux__)
   std::error_code ec;
@@ -93,7 +137,7 @@ std::unique_ptr<Display> Display::Open(const DisplayOptions& options, std::strin
   }
   if (!d->CreateRenderer(gpu ? RendererChoice::Gpu : RendererChoice::Software, error)) return nullptr;
   d->ResizeTarget();
-  if (!d->target_) {
+  if (!d->direct_ && !d->target_) {
     error = std::string("display: cannot make the frame texture: ") + SDL_GetError();
     return nullptr;
   }
@@ -121,6 +165,9 @@ bool Display::CreateRenderer(RendererChoice choice, std::string& error) {
   if (SDL_GetRendererInfo(renderer_, &info) == 0) {
     // The software renderer reports vsync but presents at once; only a card's present waits.
     vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 && (info.flags & SDL_RENDERER_ACCELERATED) != 0;
+    // In software the window's own surface keeps the frame after presenting it, so frames are
+    // drawn straight into it: no off-screen frame to copy every time.
+    direct_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     Log::Info(std::string("display: renderer ") + info.name + (vsync_ ? " with vsync" : " without vsync"));
   }
   return true;
@@ -154,8 +201,13 @@ void Display::ResizeTarget() {
   SDL_SetRenderTarget(renderer_, nullptr);
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(renderer_, &w, &h);
-  if (target_ && w == width_ && h == height_) return;
   if (w <= 0 || h <= 0) return;  // minimised: keep the last frame
+  if (direct_) {
+    width_ = w;
+    height_ = h;
+    return;
+  }
+  if (target_ && w == width_ && h == height_) return;
   if (target_) SDL_DestroyTexture(target_);
   target_ = SDL_CreateTexture(renderer_, kFrameFormat, SDL_TEXTUREACCESS_TARGET, w, h);
   width_ = w;
@@ -165,7 +217,11 @@ void Display::ResizeTarget() {
 void Display::BeginDraw() {
   if (headless()) return;
   ResizeTarget();
-  SDL_SetRenderTarget(renderer_, target_);
+  if (!direct_) SDL_SetRenderTarget(renderer_, target_);
+}
+
+bool Display::shown() const {
+  return !window_ || (SDL_GetWindowFlags(window_) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) == 0;
 }
 
 void Display::Present() {
@@ -173,7 +229,7 @@ void Display::Present() {
     SDL_RenderFlush(renderer_);
   } else {
     SDL_SetRenderTarget(renderer_, nullptr);
-    SDL_RenderCopy(renderer_, target_, nullptr, nullptr);
+    if (!direct_) SDL_RenderCopy(renderer_, target_, nullptr, nullptr);
     SDL_RenderPresent(renderer_);
   }
   DropUnusedTextures();
@@ -184,7 +240,7 @@ SDL_Surface* Display::Capture() const {
   SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_RGBA32);
   if (!out) return nullptr;
   SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
-  SDL_SetRenderTarget(renderer_, target_);
+  SDL_SetRenderTarget(renderer_, direct_ ? nullptr : target_);
   const int read = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, out->pixels, out->pitch);
   SDL_SetRenderTarget(renderer_, previous);
   if (read != 0) {
@@ -200,8 +256,8 @@ bool Display::Screenshot(const std::string& path) const {
     Log::Error("screenshot " + path + ": cannot read the frame: " + SDL_GetError());
     return false;
   }
-  const bool ok = IMG_SavePNG(frame, path.c_str()) == 0;
-  if (!ok) Log::Error("screenshot " + path + ": cannot write: " + IMG_GetError());
+  const bool ok = WritePng(path, *frame);
+  if (!ok) Log::Error("screenshot " + path + ": cannot write the file");
   SDL_FreeSurface(frame);
   return ok;
 }

@@ -32,8 +32,8 @@ struct DisplayOptions {
 enum class TextureVariant { Normal, Silhouette };
 
 /// Where frames go: a resizable window with an accelerated renderer (software when that fails),
-/// or a headless surface. Either way frames are drawn off-screen first, so a screenshot always
-/// shows the last finished frame.
+/// or a headless surface. A card's frames are drawn off-screen first and a software frame stays
+/// in the window's surface, so a screenshot always shows the last finished frame.
 class Display {
  public:
   /// nullptr with `error` when no window or renderer can be made.
@@ -48,6 +48,8 @@ class Display {
   bool headless() const { return window_ == nullptr; }
   /// Present waits for the vertical blank; without it the application paces itself.
   bool vsync() const { return vsync_; }
+  /// False while the window is hidden or minimised: nothing drawn then would be seen.
+  bool shown() const;
 
   /// Output size in pixels.
   int width() const { return width_; }
@@ -87,6 +89,7 @@ class Display {
   SDL_Texture* target_ = nullptr;   // windowed off-screen frame
   bool videoInitialised_ = false;
   bool vsync_ = false;
+  bool direct_ = false;  // drawing straight into the window's surface
   int width_ = 0;
   int height_ = 0;
 

@@ -44,6 +44,10 @@ class RenderSystem final : public System {
     int quads = 0;
     int batches = 0;
   };
+  /// Whether frames are drawn while the window does not have the focus (a player's setting).
+  bool drawWhenUnfocused() const { return drawWhenUnfocused_; }
+  void SetDrawWhenUnfocused(bool draw) { drawWhenUnfocused_ = draw; }
+
   /// Counts of the last drawn frame.
   const Stats& stats() const { return stats_; }
 
@@ -70,6 +74,7 @@ class RenderSystem final : public System {
   std::uint64_t visibilityPass_ = 0;
   std::vector<Ref<Renderer>> visible_;
   Stats stats_;
+  bool drawWhenUnfocused_ = true;
 };
 
 }  // namespace engine
