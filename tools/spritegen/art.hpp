@@ -17,5 +17,7 @@ Atlas drawUi();
 Atlas drawCave();
 Atlas drawBase();
 Atlas drawBaseProps();
+Atlas drawCastle();
+Atlas drawCastleProps();
 
 }  // namespace sg

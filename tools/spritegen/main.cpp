@@ -29,6 +29,8 @@ int main(int argc, char** argv) {
             sg::drawCave,
             sg::drawBase,
             sg::drawBaseProps,
+            sg::drawCastle,
+            sg::drawCastleProps,
         };
         std::ofstream index((dir / "index.json").string(), std::ios::binary);
         index << "{\n  \"atlases\": {\n";
