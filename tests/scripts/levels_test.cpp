@@ -63,6 +63,10 @@ INSTANTIATE_TEST_SUITE_P(World1Part2, LevelReplay,
 INSTANTIATE_TEST_SUITE_P(World1, LevelReplay,
                          ::testing::Values(Replay{"Level1", "level1_run.txt", 840, "Level2"}), SceneName);
 
+// World 2: the castle.
+INSTANTIATE_TEST_SUITE_P(World2, LevelReplay,
+                         ::testing::Values(Replay{"Level11", "level11.txt", 3900, "Level12"}), SceneName);
+
 // World 3: the alien base.
 INSTANTIATE_TEST_SUITE_P(World3, LevelReplay,
                          ::testing::Values(Replay{"Level21", "level21.txt", 3760, "Level22"},
