@@ -127,7 +127,7 @@ TEST_F(Menu, ADialogAnsweredAfterContinueWentThroughDeletesNothing) {
 TEST_F(Menu, ContinueWaitsASecondAndTheFadeThenPlacesTheGuyAtTheSave) {
   GameData data;
   data.currentScene = SceneId::Level1;
-  data.playerLastPosition = VectorSerializable3(20, 3, 0);
+  data.playerLastPosition = VectorSerializable3(-5, 0, 0);
   saves().SaveGame(data);
   MainScreen& menu = OpenMenu();
   menu.ContinueGame();
@@ -144,8 +144,8 @@ TEST_F(Menu, ContinueWaitsASecondAndTheFadeThenPlacesTheGuyAtTheSave) {
   StepSeconds(0.5);
   GuyController* guy = GuyController::instance();
   ASSERT_NE(guy, nullptr);
-  EXPECT_NEAR(guy->entity().transform().position().x, 20, 0.01f);
-  EXPECT_NEAR(guy->entity().transform().position().y, 3, 0.05f);
+  EXPECT_NEAR(guy->entity().transform().position().x, -5, 0.01f);
+  EXPECT_NEAR(guy->entity().transform().position().y, 0, 0.05f);
 }
 
 TEST_F(Menu, ExitAsksAndYesQuits) {

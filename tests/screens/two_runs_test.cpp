@@ -25,7 +25,7 @@ class FromTheMenu : public GameRunTest {
 };
 
 TEST_F(FromTheMenu, ANewGameSavedAtTheCheckpointIsContinuedThereNextTime) {
-  const nlohmann::json first = Run("menu_new_game.txt", 520, "first");
+  const nlohmann::json first = Run("menu_new_game.txt", 800, "first");
   ASSERT_FALSE(first.is_discarded());
   EXPECT_EQ(first["scene"], "Level1");
   const nlohmann::json saved = ShowSave();
@@ -34,17 +34,12 @@ TEST_F(FromTheMenu, ANewGameSavedAtTheCheckpointIsContinuedThereNextTime) {
   EXPECT_EQ(saved["currentScene"], "Level1");
   ASSERT_TRUE(saved["playerLastPosition"].is_array()) << "the checkpoint saved the Guy's position";
   const float savedX = saved["playerLastPosition"][0].get<float>();
-  EXPECT_GT(savedX, 8.5f) << "past the achievement zone";
-  EXPECT_LT(savedX, 11.5f) << "short of the checkpoint";
+  EXPECT_GT(savedX, 40.0f) << "up on the high ledge";
+  EXPECT_LT(savedX, 50.0f) << "short of the checkpoint";
 
   const nlohmann::json board = ReadJson(data() / "playgames.json");
   ASSERT_FALSE(board.is_discarded());
-  const nlohmann::json ids = ReadJson(std::string(RIFFRUN_TEST_DIR) + "/../assets/gpgs.json");
-  const std::string leaderboard = ids["leaderboards"][0]["id"];
-  const std::string achievement = ids["achievements"][0]["id"];
-  ASSERT_EQ(board["leaderboards"][leaderboard].size(), 1u);
-  EXPECT_EQ(board["leaderboards"][leaderboard][0]["score"], 5);
-  EXPECT_TRUE(board["achievements"][achievement]["unlocked"].get<bool>());
+  EXPECT_TRUE(board["achievements"].empty()) << "the giant's hall is far from here";
 
   const nlohmann::json second = Run("menu_continue.txt", 300, "second");
   ASSERT_FALSE(second.is_discarded());

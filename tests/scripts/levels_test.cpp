@@ -61,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(World1Part2, LevelReplay,
                          ::testing::Values(Replay{"Level6", "level6.txt", 3800, "Level7"}), SceneName);
 
 INSTANTIATE_TEST_SUITE_P(World1, LevelReplay,
-                         ::testing::Values(Replay{"Level1", "level1_run.txt", 840, "Level2"}), SceneName);
+                         ::testing::Values(Replay{"Level1", "level1.txt", 2960, "Level2"}), SceneName);
 
 // World 2: the castle.
 INSTANTIATE_TEST_SUITE_P(World2, LevelReplay,

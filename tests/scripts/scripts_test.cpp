@@ -1,4 +1,4 @@
-// The game binary run headless through Level1 with a recorded input script.
+// The game binary run headless through Level1 with its replay.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,9 +14,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::string kScript = std::string(RIFFRUN_TEST_DIR) + "/scripts/level1_run.txt";
+const std::string kScript = std::string(RIFFRUN_TEST_DIR) + "/scripts/level1.txt";
 // Enough for the whole course and the scene change at the portal.
-constexpr int kFrames = 840;
+constexpr int kFrames = 2900;
 
 class Level1Run : public GameRunTest {
  protected:
@@ -59,12 +59,28 @@ TEST_F(Level1Run, ReachesTheNextLevelTheSameWayEveryTime) {
 
 TEST_F(Level1Run, GoesToLevel2AndBackThroughThePortalsAndArrivesAtTheExit) {
   const auto dump = nlohmann::json::parse(
-      Run(std::string(RIFFRUN_TEST_DIR) + "/scripts/level1_and_back.txt", "back", 1000));
+      Run(std::string(RIFFRUN_TEST_DIR) + "/scripts/level1_and_back.txt", "back", 3040));
   EXPECT_EQ(dump["scene"], "Level1");
   const nlohmann::json* guy = Entity(dump, "Guy");
   ASSERT_NE(guy, nullptr);
   // Placed at the spawn point of Level1's next-level portal, the one leading back to Level2.
-  EXPECT_GT((*guy)["position"][0].get<float>(), 70.0f);
+  EXPECT_GT((*guy)["position"][0].get<float>(), 300.0f);
+}
+
+TEST_F(Level1Run, ARestartWithNoSaveStartsAPlayableRun) {
+  // He is put down at frame 469, 0.1 s after the reload; five seconds later he is still there.
+  const auto dump = nlohmann::json::parse(Run(std::string(RIFFRUN_TEST_DIR) + "/scripts/level1_restart.txt",
+                                              "restart", 469 + 300));
+  EXPECT_FALSE(fs::exists(scratch / "data-restart" / "slot0" / "game.data")) << "nothing was ever saved";
+  EXPECT_EQ(dump["scene"], "Level1");
+  EXPECT_EQ(Manager(dump)["deaths"], 1) << "the one death in the gap, no more";
+  EXPECT_EQ(Manager(dump)["gameState"], "InGame");
+  const nlohmann::json* guy = Entity(dump, "Guy");
+  ASSERT_NE(guy, nullptr);
+  EXPECT_FALSE((*Component(*guy, "GuyController"))["playerIsDead"].get<bool>());
+  // Ran on from the restart point (-15, 0) along the ground up to the log at x 2.
+  EXPECT_GT((*guy)["position"][0].get<float>(), 0.0f);
+  EXPECT_NEAR((*guy)["position"][1].get<float>(), 0.0f, 0.05f);
 }
 
 struct MissingMove {
@@ -98,11 +114,12 @@ TEST_P(EveryObstacleNeedsItsMove, WithoutItTheRunEndsThere) {
 
 INSTANTIATE_TEST_SUITE_P(
     Level1, EveryObstacleNeedsItsMove,
-    ::testing::Values(MissingMove{"NoJumpAtTheFirstGap", {66}, 200, true, 0, 0},
-                      MissingMove{"NoMidAirJumpAtTheWideGap", {200}, 330, true, 0, 0},
-                      // Held at the foot of the wall (x 47) and of the pillar (x 74).
-                      MissingMove{"OneWallJumpOnly", {372, 399}, 600, false, 46, 47},
-                      MissingMove{"NoMidAirJumpAtThePillar", {626}, 760, false, 73, 74}),
+    ::testing::Values(MissingMove{"NoJumpAtTheFirstGap", {225}, 330, true, 0, 0},
+                      // Held at the foot of the high ledge (x 34), of the practice wall (x 78) and of
+                      // the tall cliff (x 106).
+                      MissingMove{"NoMidAirJumpAtTheHighLedge", {345}, 500, false, 33, 34},
+                      MissingMove{"OneWallJumpOnlyAtThePracticeWall", {750, 780}, 900, false, 77, 78},
+                      MissingMove{"TwoWallJumpsShortOnTheCliff", {1077, 1103}, 1250, false, 105, 106}),
     [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace
