@@ -70,7 +70,9 @@ INSTANTIATE_TEST_SUITE_P(World2, LevelReplay,
 // World 3: the alien base.
 INSTANTIATE_TEST_SUITE_P(World3, LevelReplay,
                          ::testing::Values(Replay{"Level21", "level21.txt", 3760, "Level22"},
-                                           Replay{"Level22", "level22.txt", 3760, "Level23"}),
+                                           Replay{"Level22", "level22.txt", 3760, "Level23"},
+                                           Replay{"Level23", "level23.txt", 3780, "Level24"},
+                                           Replay{"Level24", "level24.txt", 3720, "Level25"}),
                          SceneName);
 
 }  // namespace
