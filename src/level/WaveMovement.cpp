@@ -8,8 +8,10 @@ using namespace engine;
 
 RIFFRUN_REGISTER_COMPONENT(WaveMovement);
 
+void WaveMovement::OnCreate() { startTime_ = world().clock().time; }
+
 void WaveMovement::OnUpdate() {
-  const double t = world().clock().time;
+  const double t = world().clock().time - startTime_;
   transform().SetLocalPosition({0, static_cast<float>(std::sin(t * speed)) * amplitude, 0});
 }
 

@@ -152,7 +152,7 @@ TEST_F(WayPoints, AMoverWithoutAPathSaysSoAndStays) {
   EXPECT_EQ(e.transform().position(), Vec3(0, 0, 0));
 }
 
-TEST_F(WorldTest, WaveBobsAboutTheParentOrigin) {
+TEST_F(WorldTest, WaveBobsAboutTheParentOriginFromWhenItIsMade) {
   struct Case {
     float speed, amplitude;
   };
@@ -162,12 +162,14 @@ TEST_F(WorldTest, WaveBobsAboutTheParentOrigin) {
     anchor.transform().SetPosition({5, 5, 0});
     Entity& bob = world.CreateEntity("Bob", &anchor);
     bob.transform().SetLocalPosition({1, 1, 1});
+    // Made after the world has run a while: a level loaded late bobs as one loaded first.
+    const double made = world.clock().time;
     auto& wave = bob.AddComponent<WaveMovement>();
     wave.speed = c.speed;
     wave.amplitude = c.amplitude;
     for (int i = 0; i < 40; ++i) {
       Step(3);
-      const double t = world.clock().time;
+      const double t = world.clock().time - made;
       EXPECT_NEAR(bob.transform().localPosition().y, std::sin(t * c.speed) * c.amplitude, 1e-5);
       EXPECT_EQ(bob.transform().localPosition().x, 0);
       EXPECT_EQ(bob.transform().localPosition().z, 0);
