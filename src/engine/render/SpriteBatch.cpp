@@ -100,7 +100,7 @@ void SpriteBatch::AddQuad(SDL_Texture* texture, const std::array<Vec2, 4>& corne
 }
 
 void SpriteBatch::Emit(SDL_Texture* texture, const Sprite& sprite, std::span<const SpritePiece> pieces,
-                       const Mat4& toScreen, SDL_Color color) {
+                       const Mat4& toScreen, SDL_Color color, bool wholePixels) {
   const float texW = static_cast<float>(sprite.texture->width());
   const float texH = static_cast<float>(sprite.texture->height());
   const float left = static_cast<float>(sprite.rect.x);
@@ -111,6 +111,7 @@ void SpriteBatch::Emit(SDL_Texture* texture, const Sprite& sprite, std::span<con
     std::array<Vec2, 4> corners, uvs;
     for (std::size_t i = 0; i < 4; ++i) {
       corners[i] = Vec2(toScreen * Vec4(l[i], 0, 1));
+      if (wholePixels) corners[i] = glm::round(corners[i]);
       uvs[i] = {(left + px[i].x) / texW, (bottom - px[i].y) / texH};
     }
     AddQuad(texture, corners, uvs, color);
@@ -118,18 +119,18 @@ void SpriteBatch::Emit(SDL_Texture* texture, const Sprite& sprite, std::span<con
 }
 
 void SpriteBatch::DrawSprite(const Sprite& sprite, std::span<const SpritePiece> pieces, const Mat4& toScreen,
-                             Color tint, float flash) {
+                             Color tint, float flash, bool wholePixels) {
   if (!sprite.texture || pieces.empty()) return;
   flash = std::clamp(flash, 0.0f, 1.0f);
   // At full flash the silhouette covers the sprite exactly, so the sprite itself is skipped.
   if (flash < 1.0f) {
     if (SDL_Texture* t = display_.Texture(sprite.texture, TextureVariant::Normal)) {
-      Emit(t, sprite, pieces, toScreen, ToSdl(tint));
+      Emit(t, sprite, pieces, toScreen, ToSdl(tint), wholePixels);
     }
   }
   if (flash > 0.0f) {
     if (SDL_Texture* t = display_.Texture(sprite.texture, TextureVariant::Silhouette)) {
-      Emit(t, sprite, pieces, toScreen, ToSdl({1, 1, 1, tint.a * flash}));
+      Emit(t, sprite, pieces, toScreen, ToSdl({1, 1, 1, tint.a * flash}), wholePixels);
     }
   }
 }

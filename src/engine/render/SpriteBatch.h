@@ -44,9 +44,10 @@ class SpriteBatch {
   void AddQuad(SDL_Texture* texture, const std::array<Vec2, 4>& corners,
                const std::array<Vec2, 4>& uvs, SDL_Color color);
   /// Draws `pieces` of `sprite` through `toScreen` (local units to screen pixels), tinted, then
-  /// the white silhouette over it with `flash` as its opacity.
+  /// the white silhouette over it with `flash` as its opacity. With `wholePixels` the corners
+  /// land on whole screen pixels, so pieces that share an edge meet without a seam.
   void DrawSprite(const Sprite& sprite, std::span<const SpritePiece> pieces, const Mat4& toScreen,
-                  Color tint, float flash);
+                  Color tint, float flash, bool wholePixels = false);
   /// A filled rectangle in local units.
   void DrawRect(const Rect& local, const Mat4& toScreen, Color color);
   /// Draws what is queued; call before anything draws with the renderer directly.
@@ -61,7 +62,7 @@ class SpriteBatch {
 
  private:
   void Emit(SDL_Texture* texture, const Sprite& sprite, std::span<const SpritePiece> pieces,
-            const Mat4& toScreen, SDL_Color color);
+            const Mat4& toScreen, SDL_Color color, bool wholePixels);
 
   Display& display_;
   SDL_Texture* texture_ = nullptr;

@@ -65,7 +65,8 @@ void TilemapRenderer::Draw(DrawContext& context) const {
       const SpritePiece piece{{{static_cast<float>(x) * cs, static_cast<float>(y) * cs},
                                {static_cast<float>(x + 1) * cs, static_cast<float>(y + 1) * cs}},
                               {{0, 0}, {static_cast<float>(sprite->rect.w), static_cast<float>(sprite->rect.h)}}};
-      context.batch.DrawSprite(*sprite, {&piece, 1}, toScreen, map->color, flash);
+      // A cell's corners are its neighbours' too; on whole pixels no gap opens between them.
+      context.batch.DrawSprite(*sprite, {&piece, 1}, toScreen, map->color, flash, true);
     }
   }
 }
