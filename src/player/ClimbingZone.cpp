@@ -1,8 +1,12 @@
 #include "player/ClimbingZone.h"
 
 #include "engine/core/Entity.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Physics2D.h"
 #include "game/GameManager.h"
 #include "player/JoysticksUIController.h"
+
+using namespace engine;
 
 RIFFRUN_REGISTER_COMPONENT(ClimbingZone);
 
@@ -15,21 +19,33 @@ JoysticksUIController* TouchOverlay() {
 }
 }  // namespace
 
-void ClimbingZone::OnTriggerBegin(engine::Entity& other) {
-  if (other.tag() != "Player" || climbing) return;
-  if (JoysticksUIController* overlay = TouchOverlay()) {
+// Asked every step rather than told by contacts: sliding down a wall makes the Guy's body
+// kinematic, and a kinematic body touches no static trigger, so contacts would end and begin
+// again with every wall jump of the climb.
+bool ClimbingZone::GuyInside() const {
+  const auto* box = GetComponent<BoxCollider2D>();
+  if (!box) return false;
+  const Vec2 centre = Vec2(transform().position()) + box->offset;
+  for (Entity* e : Physics2D::OverlapBoxAll(centre, box->size, 0, Physics2D::kAllLayers, false)) {
+    if (e->CompareTag("Player")) return true;
+  }
+  return false;
+}
+
+void ClimbingZone::OnFixedUpdate() {
+  const bool inside = GuyInside();
+  if (inside == climbing) return;
+  if (!inside) {
+    End();
+  } else if (JoysticksUIController* overlay = TouchOverlay()) {
     overlay->StartClimbing();
     overlay_ = overlay;
     climbing = true;
   }
 }
 
-void ClimbingZone::OnTriggerEnd(engine::Entity& other) {
-  if (other.tag() == "Player") End();
-}
-
-// A death or a level change inside the zone never reports the exit, and the overlay outlives
-// the level: without this the buttons would stay up in the next one.
+// A level change or restart with the Guy inside takes the zone away first, and the overlay
+// outlives the level: without this the buttons would stay up in the next one.
 void ClimbingZone::OnDisable() { End(); }
 
 void ClimbingZone::End() {
@@ -39,4 +55,4 @@ void ClimbingZone::End() {
   overlay_.reset();
 }
 
-void ClimbingZone::Fields(engine::FieldVisitor& v) { v("climbing", climbing); }
+void ClimbingZone::Fields(FieldVisitor& v) { v("climbing", climbing); }

@@ -3,20 +3,20 @@
 
 class JoysticksUIController;
 
-/// A trigger zone around a climb (a shaft the Guy goes up by wall jumps): on the touch build the
-/// overlay's climbing buttons show while he is inside and go when he leaves.
+/// A zone around a climb (a shaft the Guy goes up by wall jumps): on the touch build the overlay's
+/// climbing buttons show while he is inside its box and go when he leaves.
 class ClimbingZone : public engine::Component {
   RIFFRUN_COMPONENT(ClimbingZone)
  public:
   /// The Guy is inside and the buttons are shown for him.
   bool climbing = false;
 
-  void OnTriggerBegin(engine::Entity& other) override;
-  void OnTriggerEnd(engine::Entity& other) override;
+  void OnFixedUpdate() override;
   void OnDisable() override;
   void Fields(engine::FieldVisitor& v) override;
 
  private:
+  bool GuyInside() const;
   void End();
   /// The overlay the buttons were shown on, so the end never has to look for one.
   engine::Ref<JoysticksUIController> overlay_;

@@ -135,6 +135,11 @@ TEST_F(ClimbingZones, OnTheTouchBuildTheButtonsShowWhileTheGuyIsInside) {
   EXPECT_TRUE(Shown()) << "in the zone";
   MoveTo(-1);
   EXPECT_TRUE(Shown()) << "still in it";
+  // Sliding down a wall makes the Guy's body kinematic, which touches no static trigger.
+  body->SetBodyType(RigidbodyType2D::Kinematic);
+  Step(3);
+  EXPECT_TRUE(Shown()) << "sliding inside it";
+  body->SetBodyType(RigidbodyType2D::Dynamic);
   MoveTo(5);
   EXPECT_FALSE(Shown()) << "out on the far side";
   MoveTo(0);
@@ -153,7 +158,7 @@ TEST_F(ClimbingZones, TheButtonsGoWithTheGuyOrWithTheZone) {
   MoveTo(0);
   ASSERT_TRUE(Shown());
   world.Destroy(*climber);
-  Step();
+  Step(2);
   EXPECT_FALSE(Shown()) << "the Guy dead in the zone";
 
   Entity& second = world.CreateEntity("Climber");
