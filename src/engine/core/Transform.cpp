@@ -2,9 +2,20 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <cstdio>
+
 #include "engine/core/Entity.h"
+#include "engine/core/Log.h"
 
 namespace engine {
+
+bool Transform::Refuse(const char* call, const Vec3& v) const {
+  char values[96];
+  std::snprintf(values, sizeof values, "%g, %g, %g", static_cast<double>(v.x), static_cast<double>(v.y),
+                static_cast<double>(v.z));
+  Log::Error("entity '" + owner_.Path() + "': Transform." + call + "(" + values + ") refused: not finite");
+  return false;
+}
 
 Mat4 Transform::localMatrix() const {
   Mat4 m = glm::translate(Mat4(1.0f), localPosition_);
@@ -26,6 +37,7 @@ Vec3 Transform::position() const {
 }
 
 void Transform::SetPosition(const Vec3& world) {
+  if (!Accepts("SetPosition", world)) return;
   const Entity* parent = owner_.parent();
   if (!parent) {
     localPosition_ = world;
@@ -57,6 +69,7 @@ Vec3 Transform::eulerAngles() const {
 }
 
 void Transform::SetEulerAngles(const Vec3& degrees) {
+  if (!Accepts("SetEulerAngles", degrees)) return;
   if (AncestorsUnrotated(owner_)) {
     localEuler_ = degrees;
     return;

@@ -1,4 +1,6 @@
 #pragma once
+#include <cmath>
+
 #include "engine/core/Math.h"
 
 namespace engine {
@@ -7,6 +9,8 @@ class Entity;
 
 /// Position, rotation and scale of an entity relative to its parent. Euler angles are kept as
 /// they were set, so "rotation about y is exactly 0" stays a real test; world values are derived.
+/// A value that is not finite is refused with a log line: it would spread to every child, body and
+/// drawing it reaches.
 class Transform {
  public:
   explicit Transform(Entity& owner) : owner_(owner) {}
@@ -14,12 +18,18 @@ class Transform {
   Entity& entity() const { return owner_; }
 
   const Vec3& localPosition() const { return localPosition_; }
-  void SetLocalPosition(const Vec3& p) { localPosition_ = p; }
+  void SetLocalPosition(const Vec3& p) {
+    if (Accepts("SetLocalPosition", p)) localPosition_ = p;
+  }
   /// Local Euler angles in degrees, applied about z, then x, then y.
   const Vec3& localEulerAngles() const { return localEuler_; }
-  void SetLocalEulerAngles(const Vec3& degrees) { localEuler_ = degrees; }
+  void SetLocalEulerAngles(const Vec3& degrees) {
+    if (Accepts("SetLocalEulerAngles", degrees)) localEuler_ = degrees;
+  }
   const Vec3& localScale() const { return localScale_; }
-  void SetLocalScale(const Vec3& s) { localScale_ = s; }
+  void SetLocalScale(const Vec3& s) {
+    if (Accepts("SetLocalScale", s)) localScale_ = s;
+  }
 
   Vec3 position() const;
   void SetPosition(const Vec3& world);
@@ -41,6 +51,12 @@ class Transform {
   void Translate(const Vec3& delta) { SetPosition(position() + delta); }
 
  private:
+  bool Accepts(const char* call, const Vec3& v) const {
+    return (std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z)) || Refuse(call, v);
+  }
+  /// Logs the refusal; false.
+  bool Refuse(const char* call, const Vec3& v) const;
+
   Entity& owner_;
   Vec3 localPosition_{0, 0, 0};
   Vec3 localEuler_{0, 0, 0};

@@ -1,7 +1,12 @@
 #include "engine/physics/Physics2D.h"
 
+#include <algorithm>
+#include <cmath>
+#include <string>
+
 #include "engine/core/World.h"
 #include "engine/physics/Collider2D.h"
+#include "engine/physics/Limits.h"
 #include "engine/physics/PhysicsSystem.h"
 
 namespace engine {
@@ -12,6 +17,12 @@ PhysicsSystem* Current() {
   return world ? world->GetSystem<PhysicsSystem>() : nullptr;
 }
 
+/// A query about a point Box2D cannot take is refused with a log line.
+bool Refused(const char* call, Vec2 point) {
+  if (physics::InWorld(point)) return false;
+  return physics::Refuse("Physics2D", call, physics::Text(point), "not finite or beyond the world's bounds");
+}
+
 std::vector<Entity*> Entities(const std::vector<Collider2D*>& colliders) {
   std::vector<Entity*> out;
   for (Collider2D* c : colliders) out.push_back(&c->entity());
@@ -20,7 +31,9 @@ std::vector<Entity*> Entities(const std::vector<Collider2D*>& colliders) {
 
 std::vector<Entity*> Circle(Vec2 center, float radius, LayerMask mask, bool triggers, bool first) {
   PhysicsSystem* s = Current();
-  if (!s || !(radius >= 0)) return {};
+  if (!s || !(radius >= 0) || !physics::Within(radius, physics::kWorldBound) || Refused("OverlapCircle", center)) {
+    return {};
+  }
   // A circle of no radius is its centre point, which Box2D cannot take as a shape.
   if (radius == 0) return Entities(s->OverlapPoint(center, mask, triggers, first));
   b2CircleShape shape;
@@ -33,7 +46,10 @@ std::vector<Entity*> Circle(Vec2 center, float radius, LayerMask mask, bool trig
 std::vector<Entity*> Box(Vec2 center, Vec2 size, float angle, LayerMask mask, bool triggers,
                          bool first) {
   PhysicsSystem* s = Current();
-  if (!s || !(size.x > 0 && size.y > 0)) return {};
+  if (!s || !(size.x > 0 && size.y > 0) || !physics::Within(size, physics::kWorldBound) ||
+      !physics::Within(angle, physics::kMagnitudeBound) || Refused("OverlapBox", center)) {
+    return {};
+  }
   b2PolygonShape shape;
   shape.SetAsBox(size.x * 0.5f, size.y * 0.5f);
   b2Transform xf;
@@ -48,7 +64,20 @@ Entity* First(const std::vector<Entity*>& found) { return found.empty() ? nullpt
 std::optional<RaycastHit2D> Physics2D::Raycast(Vec2 origin, Vec2 direction, float distance,
                                                LayerMask mask) {
   PhysicsSystem* s = Current();
-  return s ? s->Raycast(origin, direction, distance, mask) : std::nullopt;
+  if (!s) return std::nullopt;
+  auto refuse = [&](const char* why) {
+    physics::Refuse("Physics2D", "Raycast",
+                    physics::Text(origin) + ", " + physics::Text(direction) + ", " + physics::Text(distance), why);
+    return std::nullopt;
+  };
+  if (!physics::InWorld(origin) || !physics::Within(direction, physics::kMagnitudeBound) || std::isnan(distance)) {
+    return refuse("not finite or beyond the world's bounds");
+  }
+  // The end is where the system will put it; far from the origin a short ray rounds to none.
+  const float length = glm::length(direction);
+  const Vec2 end = length > 0 ? origin + direction / length * std::min(distance, physics::kWorldBound) : origin;
+  if (!(distance > 0) || end == origin) return refuse("a ray of no length");
+  return s->Raycast(origin, direction, distance, mask);
 }
 
 Entity* Physics2D::OverlapCircle(Vec2 center, float radius, LayerMask mask, bool includeTriggers) {
@@ -72,7 +101,7 @@ std::vector<Entity*> Physics2D::OverlapBoxAll(Vec2 center, Vec2 size, float angl
 
 Entity* Physics2D::OverlapPoint(Vec2 point, LayerMask mask, bool includeTriggers) {
   PhysicsSystem* s = Current();
-  if (!s) return nullptr;
+  if (!s || Refused("OverlapPoint", point)) return nullptr;
   const auto found = s->OverlapPoint(point, mask, includeTriggers, true);
   return found.empty() ? nullptr : &found.front()->entity();
 }
@@ -91,6 +120,10 @@ Vec2 Physics2D::gravity() {
 }
 
 void Physics2D::SetGravity(Vec2 gravity) {
+  if (!physics::Within(gravity, physics::kMagnitudeBound)) {
+    physics::Refuse("Physics2D", "SetGravity", physics::Text(gravity), "not finite or too large");
+    return;
+  }
   if (PhysicsSystem* s = Current()) s->SetGravity(gravity);
 }
 

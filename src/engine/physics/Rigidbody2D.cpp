@@ -2,7 +2,10 @@
 
 #include <box2d/box2d.h>
 
+#include <cmath>
+
 #include "engine/physics/Collider2D.h"
+#include "engine/physics/Limits.h"
 #include "engine/physics/PhysicsSystem.h"
 
 namespace engine {
@@ -15,10 +18,10 @@ b2Vec2 B2(Vec2 v) { return {v.x, v.y}; }
 
 void Rigidbody2D::Fields(FieldVisitor& v) {
   v("bodyType", bodyType_);
-  v("mass", mass_, FieldRange::Above(0));
+  v("mass", mass_, kMassRange);
   v("gravityScale", gravityScale_);
-  v("linearDrag", linearDrag_, FieldRange::AtLeast(0));
-  v("angularDrag", angularDrag_, FieldRange::AtLeast(0));
+  v("linearDrag", linearDrag_, kDragRange);
+  v("angularDrag", angularDrag_, kDragRange);
   v("freezeRotation", freezeRotation_);
   v("simulated", simulated_);
   // A visitor may have written any of them.
@@ -41,7 +44,38 @@ Vec2 Rigidbody2D::velocity() const {
   return b ? Vec2(b->GetLinearVelocity().x, b->GetLinearVelocity().y) : Vec2(0, 0);
 }
 
+bool Rigidbody2D::Accepts(const char* call, float value, const FieldRange& range) const {
+  if (std::isfinite(value) && range.Contains(value)) return true;
+  physics::Refuse(entity().Path(), call, physics::Text(value), ("the value must be finite and " + range.Describe()).c_str());
+  return false;
+}
+
+void Rigidbody2D::SetMass(float kilograms) {
+  if (Accepts("Rigidbody2D.SetMass", kilograms, kMassRange)) Change(mass_, kilograms);
+}
+void Rigidbody2D::SetGravityScale(float scale) {
+  if (Accepts("Rigidbody2D.SetGravityScale", scale, FieldRange{})) Change(gravityScale_, scale);
+}
+void Rigidbody2D::SetLinearDrag(float drag) {
+  if (Accepts("Rigidbody2D.SetLinearDrag", drag, kDragRange)) Change(linearDrag_, drag);
+}
+void Rigidbody2D::SetAngularDrag(float drag) {
+  if (Accepts("Rigidbody2D.SetAngularDrag", drag, kDragRange)) Change(angularDrag_, drag);
+}
+
+bool Rigidbody2D::Refused(const char* call, Vec2 v, float bound) const {
+  if (physics::Within(v, bound)) return false;
+  return physics::Refuse(entity().Path(), call, physics::Text(v),
+                         bound == physics::kWorldBound ? "not finite or beyond the world's bounds" : "not finite or too large");
+}
+
+bool Rigidbody2D::Refused(const char* call, float v) const {
+  if (physics::Within(v, physics::kMagnitudeBound)) return false;
+  return physics::Refuse(entity().Path(), call, physics::Text(v), "not finite or too large");
+}
+
 void Rigidbody2D::SetVelocity(Vec2 v) {
+  if (Refused("Rigidbody2D.SetVelocity", v, physics::kMagnitudeBound)) return;
   if (b2Body* b = Body()) b->SetLinearVelocity(B2(v));
 }
 
@@ -51,6 +85,7 @@ float Rigidbody2D::angularVelocity() const {
 }
 
 void Rigidbody2D::SetAngularVelocity(float degreesPerSecond) {
+  if (Refused("Rigidbody2D.SetAngularVelocity", degreesPerSecond)) return;
   if (b2Body* b = Body()) b->SetAngularVelocity(glm::radians(degreesPerSecond));
 }
 
@@ -60,6 +95,10 @@ void Rigidbody2D::AddForce(Vec2 force, ForceMode2D mode) {
 }
 
 void Rigidbody2D::AddForceAtPosition(Vec2 force, Vec2 worldPoint, ForceMode2D mode) {
+  if (Refused("Rigidbody2D.AddForce", force, physics::kMagnitudeBound) ||
+      Refused("Rigidbody2D.AddForceAtPosition", worldPoint, physics::kWorldBound)) {
+    return;
+  }
   b2Body* b = Body();
   if (!b) return;
   if (mode == ForceMode2D::Impulse) {
@@ -70,6 +109,7 @@ void Rigidbody2D::AddForceAtPosition(Vec2 force, Vec2 worldPoint, ForceMode2D mo
 }
 
 void Rigidbody2D::AddTorque(float torque, ForceMode2D mode) {
+  if (Refused("Rigidbody2D.AddTorque", torque)) return;
   b2Body* b = Body();
   if (!b) return;
   if (mode == ForceMode2D::Impulse) {
@@ -79,8 +119,12 @@ void Rigidbody2D::AddTorque(float torque, ForceMode2D mode) {
   }
 }
 
-void Rigidbody2D::MovePosition(Vec2 position) { movePosition_ = position; }
-void Rigidbody2D::MoveRotation(float angleDegrees) { moveRotation_ = angleDegrees; }
+void Rigidbody2D::MovePosition(Vec2 position) {
+  if (!Refused("Rigidbody2D.MovePosition", position, physics::kWorldBound)) movePosition_ = position;
+}
+void Rigidbody2D::MoveRotation(float angleDegrees) {
+  if (!Refused("Rigidbody2D.MoveRotation", angleDegrees)) moveRotation_ = angleDegrees;
+}
 
 Vec2 Rigidbody2D::position() const {
   if (const b2Body* b = Body()) return {b->GetPosition().x, b->GetPosition().y};

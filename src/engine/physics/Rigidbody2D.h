@@ -18,20 +18,26 @@ enum class ForceMode2D { Force, Impulse };
 /// Rigidbody2D) move as one body. Its settings may be changed at any time; they apply at the next
 /// step or at the next call on this component, whichever comes first.
 /// Angles are in degrees, angular velocity in degrees per second.
+/// A value Box2D cannot take (not finite, a position beyond the world's bounds, a negative drag)
+/// is refused with a log line and changes nothing.
 class Rigidbody2D final : public Component {
   RIFFRUN_COMPONENT(Rigidbody2D)
  public:
+  /// What files and the setters accept.
+  static constexpr FieldRange kMassRange = FieldRange::Above(0);
+  static constexpr FieldRange kDragRange = FieldRange::AtLeast(0);
+
   RigidbodyType2D bodyType() const { return bodyType_; }
   void SetBodyType(RigidbodyType2D type) { Change(bodyType_, type); }
   /// Kilograms, whatever the size of the colliders.
   float mass() const { return mass_; }
-  void SetMass(float kilograms) { Change(mass_, kilograms); }
+  void SetMass(float kilograms);
   float gravityScale() const { return gravityScale_; }
-  void SetGravityScale(float scale) { Change(gravityScale_, scale); }
+  void SetGravityScale(float scale);
   float linearDrag() const { return linearDrag_; }
-  void SetLinearDrag(float drag) { Change(linearDrag_, drag); }
+  void SetLinearDrag(float drag);
   float angularDrag() const { return angularDrag_; }
-  void SetAngularDrag(float drag) { Change(angularDrag_, drag); }
+  void SetAngularDrag(float drag);
   bool freezeRotation() const { return freezeRotation_; }
   void SetFreezeRotation(bool frozen) { Change(freezeRotation_, frozen); }
   /// An unsimulated body keeps its pose, takes part in no contact and no query.
@@ -73,6 +79,11 @@ class Rigidbody2D final : public Component {
  private:
   friend class PhysicsSystem;
   b2Body* Body() const;
+  /// False, with the refusal logged, when `value` is not finite or outside `range`.
+  bool Accepts(const char* call, float value, const FieldRange& range) const;
+  /// True, with the refusal logged, when `v` is not finite or beyond `bound`.
+  bool Refused(const char* call, Vec2 v, float bound) const;
+  bool Refused(const char* call, float v) const;
   template <class T>
   void Change(T& field, T value) {
     if (field == value) return;
