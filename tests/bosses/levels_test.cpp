@@ -42,6 +42,8 @@ struct BossLevel {
   const char* boss;
   const char* controller;
   const char* levelMusic;
+  int fightFrames = 1300;  ///< the way to the arena, the fight and twenty explosions, at most 8 s after the kill
+  int reloadFrames = 600;  ///< the same way into the arena, past the boss's wake-up
 };
 
 void PrintTo(const BossLevel& b, std::ostream* os) { *os << b.scene; }
@@ -57,8 +59,7 @@ class BossLevels : public GameRunTest, public ::testing::WithParamInterface<Boss
 
 TEST_P(BossLevels, TheScriptBeatsTheBossWhoseKillIsSavedAndTheLevelReloadedHasNoBossAndOpenPortals) {
   const BossLevel& b = GetParam();
-  // Twenty explosions take at most 8 s after the kill.
-  const GameRun fight = Fight(1300, "fight");
+  const GameRun fight = Fight(b.fightFrames, "fight");
   const std::string& fightLog = fight.log;
   const std::size_t announced = fightLog.find("currentMusic music_boss\n");
   const std::size_t musicBack = fightLog.rfind(std::string("currentMusic ") + b.levelMusic + "\n");
@@ -76,7 +77,7 @@ TEST_P(BossLevels, TheScriptBeatsTheBossWhoseKillIsSavedAndTheLevelReloadedHasNo
   EXPECT_EQ(shown, (nlohmann::json{{"finalBossId", b.boss}, {"dead", true}})) << shown.dump();
 
   // The same walk into the arena: the boss vanishes as it wakes, long after its announcement.
-  const GameRun reload = Fight(600, "reload");
+  const GameRun reload = Fight(b.reloadFrames, "reload");
   const Level again = Inspect(reload.dump, b.controller);
   EXPECT_EQ(again.bosses, 0);
   EXPECT_FALSE(again.guyDead);
@@ -88,7 +89,9 @@ INSTANTIATE_TEST_SUITE_P(
     Bosses, BossLevels,
     ::testing::Values(BossLevel{"Level10", "boss_head.txt", "HeadBoss", "HeadBossController", "music_level"},
                       BossLevel{"Level20", "boss_dracula.txt", "Dracula", "DraculaController", "music_level_castle"},
-                      BossLevel{"Level26", "boss_alien.txt", "AlienBoss", "AlienFinalBossController", "music_level_space"}),
+                      // Level26's hall lies past an approach of 75 s.
+                      BossLevel{"Level26", "boss_alien.txt", "AlienBoss", "AlienFinalBossController", "music_level_space",
+                                 4500 + 1300, 4500 + 600}),
     [](const ::testing::TestParamInfo<BossLevel>& p) { return std::string(p.param.scene); });
 
 }  // namespace

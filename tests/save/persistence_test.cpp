@@ -264,6 +264,7 @@ TEST_F(Persistence, CheckpointHitTwiceWithinASecondSavesOnceWithTheFirstPosition
   ASSERT_TRUE(saved && saved->playerLastPosition);
   EXPECT_EQ(saved->playerLastPosition->x, 7.0f);
   EXPECT_EQ(saved->currentScene, SceneId::Level1);
+  EXPECT_GE(saved->timePlaying, 1.0f) << "the second the sign is lit is play time too";
   // The ignored second hit must not save later either.
   fs::remove(folder / "slot0" / "game.data");
   StepSeconds(1.5);

@@ -19,15 +19,14 @@ struct Replay {
 };
 void PrintTo(const Replay& r, std::ostream* os) { *os << r.scene; }
 
-class LevelReplay : public GameRunTest, public ::testing::WithParamInterface<Replay> {
- protected:
-  /// The frame `scene` became active in, from the log; -1 when it never did.
-  static int ArrivalFrame(const std::string& log, const std::string& scene) {
-    std::smatch m;
-    const std::regex line("scene " + scene + " at frame ([0-9]+)\n");
-    return std::regex_search(log, m, line) ? std::stoi(m[1]) : -1;
-  }
-};
+/// The frame `scene` became active in, from the log; -1 when it never did.
+int ArrivalFrame(const std::string& log, const std::string& scene) {
+  std::smatch m;
+  const std::regex line("scene " + scene + " at frame ([0-9]+)\n");
+  return std::regex_search(log, m, line) ? std::stoi(m[1]) : -1;
+}
+
+class LevelReplay : public GameRunTest, public ::testing::WithParamInterface<Replay> {};
 
 TEST_P(LevelReplay, ReachesTheNextLevelAliveWithThePortalsSave) {
   const Replay& r = GetParam();
@@ -74,7 +73,29 @@ INSTANTIATE_TEST_SUITE_P(World3, LevelReplay,
                          ::testing::Values(Replay{"Level21", "level21.txt", 3760, "Level22"},
                                            Replay{"Level22", "level22.txt", 3760, "Level23"},
                                            Replay{"Level23", "level23.txt", 3780, "Level24"},
-                                           Replay{"Level24", "level24.txt", 3720, "Level25"}),
+                                           Replay{"Level24", "level24.txt", 3720, "Level25"},
+                                           Replay{"Level25", "level25.txt", 3740, "Level26"}),
                          SceneName);
+
+// Level26's next portal ends the game: the closing message, the credits until a key, the menu.
+class LastLevel : public GameRunTest {};
+
+TEST_F(LastLevel, TheReplayBeatsTheBossAndTheLastPortalEndsTheGameLeavingTheSaveOnLevel26) {
+  const GameRun r = Play("ending", "Level26", 6500, Script("level26.txt"));
+  ASSERT_TRUE(r.dump.is_object());
+  const int shown = ArrivalFrame(r.log, "MainScreen");
+  ASSERT_GE(shown, 0) << r.log;
+  std::printf("Level26: the credits close and the menu opens at frame %d (%.1f s)\n", shown, shown / 60.0);
+  EXPECT_EQ(r.dump["scene"], "MainScreen");
+  EXPECT_EQ(r.log.find("error: "), std::string::npos) << r.log;
+  EXPECT_NE(r.log.find("LoadingScreen: the closing message"), std::string::npos);
+  EXPECT_NE(r.log.find("CreditsScreen: Play time"), std::string::npos);
+  EXPECT_EQ(Entity(r.dump, "Guy"), nullptr) << "the run is over";
+  const nlohmann::json save = SaveShow(r.data / "slot0" / "game.data");
+  EXPECT_EQ(save["currentScene"], "Level26");
+  EXPECT_EQ(save["deaths"], 0);
+  EXPECT_TRUE(save["playerLastPosition"].is_null());
+  EXPECT_EQ(SaveShow(r.data / "slot0" / "fbsAlienBoss.data")["dead"], true);
+}
 
 }  // namespace
