@@ -57,7 +57,9 @@ std::string SceneName(const ::testing::TestParamInfo<Replay>& p) { return p.para
 // World 1: the meadow and the caves.
 // World 1, second half: the ledges, the lake, the rocket cliffs and the caves.
 INSTANTIATE_TEST_SUITE_P(World1Part2, LevelReplay,
-                         ::testing::Values(Replay{"Level6", "level6.txt", 3800, "Level7"}), SceneName);
+                         ::testing::Values(Replay{"Level6", "level6.txt", 3800, "Level7"},
+                                           Replay{"Level7", "level7.txt", 3750, "Level8"}),
+                         SceneName);
 
 INSTANTIATE_TEST_SUITE_P(World1, LevelReplay,
                          ::testing::Values(Replay{"Level1", "level1.txt", 2960, "Level2"}), SceneName);
