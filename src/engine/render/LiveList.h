@@ -5,8 +5,9 @@
 namespace engine {
 
 /// Every live object of a class in creation order, kept up by the objects' constructors and
-/// destructors, so the render system walks its renderers and cameras without casting every
-/// component of the world. T declares `std::size_t liveIndex_` and befriends LiveList<T>.
+/// destructors, so a system walks its own components (renderers, cameras, canvases) without
+/// casting every component of the world. T declares `std::size_t liveIndex_` and befriends
+/// LiveList<T>.
 template <class T>
 class LiveList {
  public:

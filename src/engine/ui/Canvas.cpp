@@ -10,6 +10,11 @@ namespace engine {
 RIFFRUN_REGISTER_COMPONENT(Canvas);
 RIFFRUN_REGISTER_COMPONENT(CanvasGroup);
 
+LiveList<Canvas>& Canvas::All() {
+  static LiveList<Canvas> all;
+  return all;
+}
+
 float Canvas::ScaleFor(Vec2 screen) const {
   if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || screen.x <= 0 || screen.y <= 0) return 1;
   // Blending in log space makes a screen twice as wide and half as tall come out at 1.

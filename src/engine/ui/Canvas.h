@@ -2,6 +2,7 @@
 #include <functional>
 
 #include "engine/core/Component.h"
+#include "engine/render/LiveList.h"
 
 namespace engine {
 
@@ -29,6 +30,11 @@ class Canvas : public Component {
   Ref<Button> cancelButton;
   std::function<void()> onCancel;
 
+  Canvas() { All().Add(*this); }
+  ~Canvas() override { All().Remove(*this); }
+  /// Every canvas of every world, so the UI finds its own without walking every entity.
+  static LiveList<Canvas>& All();
+
   /// Screen pixels per canvas unit on a screen of `screen` pixels.
   float ScaleFor(Vec2 screen) const;
 
@@ -36,6 +42,8 @@ class Canvas : public Component {
 
  private:
   friend class UiSystem;
+  friend class LiveList<Canvas>;
+  std::size_t liveIndex_ = 0;
   // Where the focus was when another canvas took it, to give it back.
   Ref<Button> lastFocused_;
 };

@@ -13,6 +13,11 @@
 namespace engine {
 
 RIFFRUN_REGISTER_COMPONENT(Dropdown);
+
+LiveList<Dropdown>& Dropdown::All() {
+  static LiveList<Dropdown> all;
+  return all;
+}
 RIFFRUN_METHOD(Dropdown, Show);
 RIFFRUN_METHOD(Dropdown, Hide);
 RIFFRUN_METHOD(Dropdown, Toggle);

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/render/LiveList.h"
 #include "engine/core/Methods.h"
 #include "engine/render/Sprite.h"
 
@@ -47,11 +48,18 @@ class Dropdown : public Component {
   /// The button that opens it, or one of its open options.
   bool Owns(const Button* button) const;
 
+  Dropdown() { All().Add(*this); }
+  ~Dropdown() override { All().Remove(*this); }
+  /// Every dropdown of every world.
+  static LiveList<Dropdown>& All();
+
   void OnCreate() override;
   void OnDisable() override { Hide(); }
   void Fields(FieldVisitor& v) override;
 
  private:
+  friend class LiveList<Dropdown>;
+  std::size_t liveIndex_ = 0;
   int Clamped(int index) const;
   void RefreshShownValue();
   Ref<Entity> list_;
