@@ -4,6 +4,7 @@
 #include "game/GameIds.h"
 #include "game/SceneHelper.h"
 #include "game/ServiceAccess.h"
+#include "game/Settings.h"
 #include "player/JoysticksUIController.h"
 
 using namespace engine;
@@ -57,10 +58,8 @@ bool GameManager::RestartSameScene() {
 
 void GameManager::ShowJoysticks() {
   if (!IsLevel(SceneHelper::instance()->GetCurrentSceneId())) return;
-  if (platformId != PlatformId::Android) return;
-  JoysticksUIController* joysticks = JoysticksUIController::instance();
-  if (!joysticks || joysticks->ControlsAreShowing()) return;
-  joysticks->ShowControls();
+  if (platformId != PlatformId::Android || !Settings::Current().showTouchControls) return;
+  if (JoysticksUIController* joysticks = JoysticksUIController::instance()) joysticks->ShowControls();
 }
 
 Sequence GameManager::ReturnGame() {

@@ -10,8 +10,10 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/InputSystem.h"
+#include "engine/input/TouchControls.h"
 #include "engine/render/Display.h"
 #include "engine/render/RenderSystem.h"
+#include "game/GameManager.h"
 #include "nrbf/AtomicFile.h"
 
 using nlohmann::json;
@@ -169,6 +171,11 @@ void Settings::Apply(engine::World& world, bool window) {
     }
   }
   if (auto* render = world.GetSystem<engine::RenderSystem>()) render->SetDrawWhenUnfocused(s.drawWhenUnfocused);
+  if (!s.showTouchControls) {
+    engine::TouchControls::SetVisible(false);
+  } else if (GameManager* manager = world.FindObjectOfType<GameManager>()) {
+    manager->ShowJoysticks();
+  }
   if (auto* render = world.GetSystem<engine::RenderSystem>(); render && window) {
     engine::Display& display = render->display();
     display.SetFullscreen(s.fullscreen);

@@ -10,6 +10,7 @@
 #include "screens/CharacterSelectorScreen.h"
 #include "screens/DialogUI.h"
 #include "screens/Fading.h"
+#include "screens/SettingsScreen.h"
 #include "services/PlayServicesController.h"
 
 using namespace engine;
@@ -23,6 +24,7 @@ RIFFRUN_METHOD(MainScreen, ShowLeaderboard);
 RIFFRUN_METHOD(MainScreen, ShowAchievements);
 RIFFRUN_METHOD(MainScreen, ShowExtras);
 RIFFRUN_METHOD(MainScreen, HideExtras);
+RIFFRUN_METHOD(MainScreen, OpenSettings);
 
 namespace {
 void SetActive(const Ref<Entity>& e, bool active) {
@@ -130,6 +132,8 @@ void MainScreen::Fields(FieldVisitor& v) {
 void MainScreen::ShowExtras() {
   if (Entity* panel = extrasPanel.get()) panel->SetActive(true);
 }
+
+void MainScreen::OpenSettings() { SettingsScreen::Open(); }
 
 void MainScreen::HideExtras() {
   if (Entity* panel = extrasPanel.get()) panel->SetActive(false);

@@ -33,6 +33,7 @@ class MainScreen : public engine::Component {
   void ShowAchievements();
   void ShowExtras();
   void HideExtras();
+  void OpenSettings();
   engine::Sequence StartLoadLevel(SceneId sceneId);
 
   void OnCreate() override;

@@ -5,25 +5,24 @@
 #include "engine/core/Methods.h"
 #include "engine/core/World.h"
 #include "engine/platform/Ads.h"
-#include "engine/ui/Canvas.h"
 #include "game/GameManager.h"
 #include "game/Restart.h"
 #include "game/SceneHelper.h"
 #include "presentation/AudioManager.h"
+#include "screens/ModalScreen.h"
+#include "screens/SettingsScreen.h"
 
 using namespace engine;
 
 RIFFRUN_REGISTER_COMPONENT(PauseScreen);
 RIFFRUN_METHOD(PauseScreen, Resume);
 RIFFRUN_METHOD(PauseScreen, RestartFromCheckpoint);
+RIFFRUN_METHOD(PauseScreen, OpenSettings);
 RIFFRUN_METHOD(PauseScreen, MainMenu);
 
 Ref<PauseScreen> PauseScreen::instance_;
 
-PauseScreen* PauseScreen::instance() {
-  PauseScreen* open = instance_.get();
-  return open && !open->isDestroying() ? open : nullptr;
-}
+PauseScreen* PauseScreen::instance() { return modal::Live(instance_); }
 
 std::optional<std::string> PauseScreen::Refusal() {
   World* world = World::Current();
@@ -46,25 +45,11 @@ PauseScreen* PauseScreen::Open() {
     Log::Info("pause refused: " + *reason);
     return nullptr;
   }
-  Entity* e = World::Current()->Instantiate("UI/Screens/PauseScreen");
-  PauseScreen* screen = e ? e->GetComponent<PauseScreen>() : nullptr;
-  if (!screen) {
-    Log::Error("template \"UI/Screens/PauseScreen\" has no PauseScreen");
-    if (e) World::Current()->Destroy(*e);
-    return nullptr;
-  }
-  return screen;
+  return modal::Instantiate<PauseScreen>("UI/Screens/PauseScreen");
 }
 
 void PauseScreen::OnCreate() {
-  instance_ = this;
-  world().RunWhileFrozen(entity());
-  if (Canvas* canvas = GetComponent<Canvas>()) {
-    Ref<PauseScreen> self(this);
-    canvas->onCancel = [self] {
-      if (PauseScreen* screen = self.get()) screen->Resume();
-    };
-  }
+  modal::Register(*this, instance_, &PauseScreen::Resume);
   world().SetTimeScale(0);
   paused_ = true;
   if (AudioManager* audio = AudioManager::instance()) {
@@ -83,6 +68,7 @@ void PauseScreen::Unpause() {
   if (AudioManager* audio = AudioManager::instance()) {
     if (AudioSource* music = audio->audioSourceMusic.get()) music->SetVolume(musicVolumeBefore_);
   }
+  if (SettingsScreen* settings = SettingsScreen::instance()) settings->Close();
 }
 
 void PauseScreen::Resume() {
@@ -109,6 +95,10 @@ void PauseScreen::OnLoadNewLevel() {
 Sequence PauseScreen::PlaceGuyThenGo() {
   co_await MoveGuyToSave(*gameData);
   world().Destroy(entity());
+}
+
+void PauseScreen::OpenSettings() {
+  if (paused_) SettingsScreen::Open();
 }
 
 void PauseScreen::MainMenu() {

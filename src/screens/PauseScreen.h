@@ -7,7 +7,7 @@
 #include "nrbf/SaveRecords.h"
 
 /// The panel over a level in play while it is paused: time stands still under it (scaled time 0),
-/// the music plays lower, and it offers Resume, Restart from checkpoint and Main Menu.
+/// the music plays lower, and it offers Resume, Restart from checkpoint, Settings and Main Menu.
 /// Cancel closes it as Resume does, and play goes on where it stopped.
 class PauseScreen : public engine::Component, public ISceneStateReporter {
   RIFFRUN_COMPONENT(PauseScreen)
@@ -26,6 +26,7 @@ class PauseScreen : public engine::Component, public ISceneStateReporter {
 
   void Resume();
   void RestartFromCheckpoint();
+  void OpenSettings();
   void MainMenu();
 
   void OnCreate() override;

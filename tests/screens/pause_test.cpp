@@ -18,11 +18,6 @@ constexpr int kPausedFrames = 120;
 
 class Pause : public GameRunTest {
  protected:
-  fs::path Write(const std::string& name, const std::string& text) const {
-    const fs::path path = scratch / name;
-    std::ofstream(path) << text;
-    return path;
-  }
   /// The moves of the run, with every frame after the pause shifted by `shift`.
   static std::string Moves(int shift) {
     auto at = [shift](int frame) { return std::to_string(frame > kPauseFrame ? frame + shift : frame); };
@@ -32,15 +27,9 @@ class Pause : public GameRunTest {
            " axis Horizontal 0\n";
   }
   static std::string PauseAt(int frame) { return std::to_string(frame) + " tap Cancel\n"; }
-  /// A save at `scene`, at `x`, `y`, written by the save tool into the data folder of `tag`.
+  /// A save at `scene`, at `x`, `y`, in the data folder of `tag`.
   void WriteSave(const std::string& tag, const std::string& scene, float x, float y) const {
-    const fs::path slot = scratch / ("data-" + tag) / "slot0";
-    fs::create_directories(slot);
-    const std::string json = R"({"currentScene": ")" + scene + R"(", "playerLastPosition": [)" +
-                             std::to_string(x) + ", " + std::to_string(y) + R"(, 0], "playerMoney": 7})";
-    const std::string command = std::string("'") + RIFFRUN_BINARY + "' save write '" + (slot / "game.data").string() +
-                                "' '" + json + "' >/dev/null 2>&1";
-    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    SeedSave(tag, {{"currentScene", scene}, {"playerLastPosition", {x, y, 0}}, {"playerMoney", 7}});
   }
   /// The dump without its frame count, which counts paused frames too.
   static nlohmann::json Unclocked(nlohmann::json dump) {
@@ -60,7 +49,7 @@ class Pause : public GameRunTest {
 };
 
 TEST_F(Pause, APausedLevelStandsStillAndGoesOnAsIfNoTimeHadPassed) {
-  const auto script = Write("pause.txt", Moves(kPausedFrames) + PauseAt(kPauseFrame));
+  const auto script = WriteScratch("pause.txt", Moves(kPausedFrames) + PauseAt(kPauseFrame));
   const GameRun atPause = Play("at-pause", "Level3", kPauseFrame + 2, script);
   const GameRun later = Play("later", "Level3", kPauseFrame + 2 + kPausedFrames, script);
   ASSERT_FALSE(atPause.dump.is_discarded());
@@ -70,8 +59,8 @@ TEST_F(Pause, APausedLevelStandsStillAndGoesOnAsIfNoTimeHadPassed) {
 
   // Cancel closes the panel again; the rest of the run matches one that never paused.
   const auto resumed =
-      Write("resumed.txt", Moves(kPausedFrames) + PauseAt(kPauseFrame) + PauseAt(kPauseFrame + kPausedFrames));
-  const auto unpaused = Write("unpaused.txt", Moves(0));
+      WriteScratch("resumed.txt", Moves(kPausedFrames) + PauseAt(kPauseFrame) + PauseAt(kPauseFrame + kPausedFrames));
+  const auto unpaused = WriteScratch("unpaused.txt", Moves(0));
   const int end = 260;
   const GameRun a = Play("resumed", "Level3", end + kPausedFrames, resumed);
   const GameRun b = Play("unpaused", "Level3", end, unpaused);
@@ -84,7 +73,7 @@ TEST_F(Pause, MainMenuReachesTheMenuWithTheGuyGoneAndTheSaveUnchanged) {
   WriteSave("menu", "Level3", 10.5f, 3.02f);
   const fs::path save = scratch / "data-menu" / "slot0" / "game.data";
   const std::string before = ReadWholeFile(save);
-  const auto script = Write("menu.txt", "10 axis Horizontal 1\n" + PauseAt(60) + "70 click \"Main Menu\"\n");
+  const auto script = WriteScratch("menu.txt", "10 axis Horizontal 1\n" + PauseAt(60) + "70 click \"Main Menu\"\n");
   const GameRun run = Play("menu", "Level3", 400, script);
   ASSERT_FALSE(run.dump.is_discarded());
   EXPECT_EQ(run.dump["scene"], "MainScreen");
@@ -98,7 +87,7 @@ TEST_F(Pause, RestartFromCheckpointPutsTheGuyAtTheSave) {
   WriteSave("restart", "Level3", 10.5f, 3.02f);
   // He walks to about x = 7.8 before the pause.
   const auto script =
-      Write("restart.txt", "10 axis Horizontal 1\n40 axis Horizontal 0\n" + PauseAt(50) + "60 click \"Restart from checkpoint\"\n");
+      WriteScratch("restart.txt", "10 axis Horizontal 1\n40 axis Horizontal 0\n" + PauseAt(50) + "60 click \"Restart from checkpoint\"\n");
   const GameRun run = Play("restart", "Level3", 300, script);
   ASSERT_FALSE(run.dump.is_discarded());
   EXPECT_EQ(run.dump["scene"], "Level3");
@@ -118,13 +107,13 @@ TEST_F(Pause, IsRefusedInTheMenusAndWhileLoading) {
                         Case{"Level3", "30 tap Cancel\n40 click \"Main Menu\"\n45 tap Cancel\n",
                              "pause refused: a scene is loading"}}) {
     SCOPED_TRACE(c.script);
-    const GameRun run = Play("refused", c.scene, 60, Write("refused.txt", c.script));
+    const GameRun run = Play("refused", c.scene, 60, WriteScratch("refused.txt", c.script));
     EXPECT_NE(run.log.find(c.refusal), std::string::npos) << run.log;
   }
 }
 
 TEST_F(Pause, LosingTheWindowsFocusPausesALevel) {
-  const GameRun run = Play("focus", "Level3", 60, Write("focus.txt", "30 focus lost\n40 focus gained\n"));
+  const GameRun run = Play("focus", "Level3", 60, WriteScratch("focus.txt", "30 focus lost\n40 focus gained\n"));
   EXPECT_NE(Entity(run.dump, "PauseScreen"), nullptr) << "it stays paused when the focus comes back";
 }
 

@@ -71,6 +71,12 @@ class GameRunTest : public ::testing::Test {
                                 "' '" + record.dump() + "' >/dev/null 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
   }
+  /// Writes `text` to the file `name` in the scratch folder (an input script, a player's file).
+  std::filesystem::path WriteScratch(const std::string& name, const std::string& text) const {
+    const std::filesystem::path path = scratch / name;
+    std::ofstream(path) << text;
+    return path;
+  }
   /// A script of tests/scripts by file name.
   static std::filesystem::path Script(const std::string& name) {
     return std::filesystem::path(RIFFRUN_TEST_DIR) / "scripts" / name;

@@ -1,5 +1,7 @@
 #include "engine/input/InputScript.h"
 
+#include <SDL2/SDL_keyboard.h>
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -131,13 +133,18 @@ std::optional<std::string> ParseLine(const std::vector<Token>& t, const Bindings
     } else {
       return "pointer phase must be down, move or up, got '" + phase + "'";
     }
+  } else if (verb == "key") {
+    if (auto bad = arity(1, "a key name, like key Space")) return bad;
+    e.verb = Verb::Key;
+    e.name = t[2].text;
+    if (SDL_GetScancodeFromName(e.name.c_str()) == SDL_SCANCODE_UNKNOWN) return "unknown key '" + e.name + "'";
   } else if (verb == "focus") {
     if (auto bad = arity(1, "lost or gained")) return bad;
     e.verb = Verb::Focus;
     if (t[2].text != "lost" && t[2].text != "gained") return "focus takes lost or gained, got '" + t[2].text + "'";
     e.value = t[2].text == "gained" ? 1 : 0;
   } else {
-    return "unknown verb '" + verb + "' (axis, press, release, tap, click, touch, pointer, focus; scene and include take no frame)";
+    return "unknown verb '" + verb + "' (axis, press, release, tap, click, touch, pointer, focus, key; scene and include take no frame)";
   }
   return std::nullopt;
 }

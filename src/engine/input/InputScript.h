@@ -5,7 +5,8 @@
 //
 // FRAME counts the world's frames from 0 (the first frame). Verbs: axis NAME VALUE,
 // press NAME, release NAME, tap NAME, click "LABEL", touch CONTROL press|release|tap,
-// touch DPad VALUE, pointer X Y down|move|up, focus lost|gained (the window's focus).
+// touch DPad VALUE, pointer X Y down|move|up, focus lost|gained (the window's focus), key NAME
+// (a tap of the key with that SDL name, whatever it is bound to).
 //
 // Two lines take no frame. `scene NAME` starts a block whose frames count from the end of the
 // next load of that scene, so a long run is a chain of blocks that one level's timing cannot
@@ -36,13 +37,14 @@ struct ScriptEvent {
     TouchTap,
     TouchAxis,
     Pointer,
-    Focus
+    Focus,
+    Key
   };
   std::uint64_t frame = 0;  ///< counted from 0
   int line = 0;             ///< 1-based line of its file, for messages
   std::size_t file = 0;     ///< which file: an index into InputScript::files()
   Verb verb = Verb::Press;
-  std::string name;  ///< axis, button, touch control or button label
+  std::string name;  ///< axis, button, touch control, button label or key
   float value = 0;   ///< axis value; for Focus, 1 gained and 0 lost
   Vec2 position{0, 0};
   PointerPhase phase = PointerPhase::Down;

@@ -24,10 +24,21 @@ void LogAll(const std::vector<std::string>& errors) {
 
 }  // namespace
 
-InputSystem::InputSystem(World& world, Mode mode) : world_(world), mode_(mode) {
+namespace {
+Bindings DefaultBindings() {
+  Bindings bindings;
   std::vector<std::string> errors;
-  MergeBindingsFile(Assets::Path("input.json"), bindings_, errors);
+  MergeBindingsFile(Assets::Path("input.json"), bindings, errors);
   LogAll(errors);
+  return bindings;
+}
+}  // namespace
+
+InputSystem::InputSystem(World& world, Mode mode) : world_(world), mode_(mode), bindings_(DefaultBindings()) {}
+
+void InputSystem::ReloadBindings(const std::string& dataDir) {
+  bindings_ = DefaultBindings();
+  LoadPlayerBindings(dataDir);
 }
 
 InputSystem::~InputSystem() {
@@ -249,6 +260,13 @@ void InputSystem::Apply(const ScriptEvent& e) {
     case Verb::Focus:
       SetFocus(e.value > 0);
       break;
+    case Verb::Key:
+      if (const SDL_Scancode k = SDL_GetScancodeFromName(e.name.c_str()); k != SDL_SCANCODE_UNKNOWN) {
+        keys_.held.set(k);
+        keys_.pressed.set(k);
+        scriptedKeyUps_.push_back(k);
+      }
+      break;
   }
 }
 
@@ -266,6 +284,8 @@ void InputSystem::StartBlockOnLoad() {
 }
 
 void InputSystem::BeginFrame() {
+  for (SDL_Scancode k : scriptedKeyUps_) keys_.Up(k);
+  scriptedKeyUps_.clear();
   keys_.BeginFrame();
   for (auto& [id, pad] : pads_) pad.buttons.BeginFrame();
   FlushPointer();
@@ -422,6 +442,22 @@ bool Input::GetKeyDown(SDL_Scancode key) {
 bool Input::AnyKeyDown() {
   const InputSystem* s = InputSystem::Current();
   return s && s->AnyKeyDown();
+}
+
+std::optional<SDL_Scancode> InputSystem::FirstKeyDown() const {
+  for (std::size_t k = 0; k < SDL_NUM_SCANCODES; ++k) {
+    if (keys_.pressed[k]) return static_cast<SDL_Scancode>(k);
+  }
+  return std::nullopt;
+}
+
+std::optional<SDL_GameControllerButton> InputSystem::FirstPadButtonDown() const {
+  for (const auto& [id, pad] : pads_) {
+    for (int b = 0; b < SDL_CONTROLLER_BUTTON_MAX; ++b) {
+      if (pad.buttons.pressed[b]) return static_cast<SDL_GameControllerButton>(b);
+    }
+  }
+  return std::nullopt;
 }
 
 bool Input::FocusLost() {

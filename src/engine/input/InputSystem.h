@@ -55,6 +55,8 @@ class InputSystem final : public System {
   /// Merges `dataDir`/input.json over the bindings. No file is fine; a broken one is reported in
   /// the log by name and ignored whole, and false is returned.
   bool LoadPlayerBindings(const std::string& dataDir);
+  /// The default bindings again, then the player's from `dataDir` (after they were rebound).
+  void ReloadBindings(const std::string& dataDir);
 
   /// Live mode: one polled SDL event. Needs SDL_INIT_GAMECONTROLLER for gamepads, which SDL
   /// then announces (present ones included) as SDL_CONTROLLERDEVICEADDED.
@@ -90,6 +92,10 @@ class InputSystem final : public System {
   }
   /// Some key, gamepad button, bound button (scripted ones too) or the pointer went down.
   bool AnyKeyDown() const;
+  /// The first key (by scancode) and the first gamepad button that went down this frame, for a
+  /// screen that binds them.
+  std::optional<SDL_Scancode> FirstKeyDown() const;
+  std::optional<SDL_GameControllerButton> FirstPadButtonDown() const;
   /// The window has the focus (no window: always).
   bool focused() const { return focused_; }
   /// The window lost the focus since the last frame.
@@ -164,6 +170,7 @@ class InputSystem final : public System {
   bool pointerHeld_ = false;
   bool pointerPressed_ = false;
   ButtonState pointer_;
+  std::vector<SDL_Scancode> scriptedKeyUps_;  // scripted key taps, released at the next frame
   bool focused_ = true;
   bool focusLostPending_ = false;
   bool focusLost_ = false;

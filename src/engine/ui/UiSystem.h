@@ -63,6 +63,8 @@ class UiSystem final : public System {
 
   /// While it answers true (a full-screen advertisement is up), the UI takes no input at all.
   std::function<bool()> inputBlocked;
+  /// The same while set: a screen that waits for any key keeps the keys for itself.
+  bool inputHeld = false;
 
  private:
   struct Node {
@@ -101,7 +103,7 @@ class UiSystem final : public System {
   void Draw(SpriteBatch& batch);
   void SetHovered(Button* button);
   void CloseDropdownsNotOwning(const Button* hit);
-  bool Blocked() const { return inputBlocked && inputBlocked(); }
+  bool Blocked() const { return inputHeld || (inputBlocked && inputBlocked()); }
 
   World& world_;
   RenderSystem& render_;

@@ -106,6 +106,36 @@ TEST_F(Mixer, VolumeMuteAndMasterVolumeScaleTheAmplitude) {
   EXPECT_TRUE(source.isPlaying());
 }
 
+TEST_F(Mixer, EachGroupFollowsItsOwnVolumeAndMutingSilencesBoth) {
+  auto clip = tone::Sine(440, 1);
+  AudioSource& music = Source(clip);
+  music.SetMusic(true);
+  music.Play();
+  const double full = tone::Rms(Listen(0.2));
+  ASSERT_GT(full, 0.05);
+
+  struct Case {
+    float musicVolume;
+    float effectsVolume;
+    bool muted;
+    double ratio;
+  };
+  for (const Case& c : {Case{0.5f, 1, false, 0.5}, Case{1, 0.2f, false, 1.0}, Case{0.3f, 0.2f, false, 0.3},
+                        Case{1, 1, true, 0.0}, Case{1, 1, false, 1.0}}) {
+    SCOPED_TRACE(testing::Message() << "music " << c.musicVolume << " effects " << c.effectsVolume
+                                    << (c.muted ? " muted" : ""));
+    audio.SetGroupVolume(AudioGroup::Music, c.musicVolume);
+    audio.SetGroupVolume(AudioGroup::Effects, c.effectsVolume);
+    audio.SetMuted(c.muted);
+    EXPECT_NEAR(tone::Rms(Listen(0.1, kGainGlide)) / full, c.ratio, 0.01);
+  }
+  // An effect started now plays at the effects volume.
+  audio.SetGroupVolume(AudioGroup::Effects, 0.5f);
+  music.Stop();
+  Source(clip).Play();
+  EXPECT_NEAR(tone::Rms(Listen(0.1, kGainGlide)) / full, 0.5, 0.01);
+}
+
 TEST_F(Mixer, OneShotsOverlapEachOtherAndTheMainClip) {
   auto low = tone::Sine(330, 1);
   auto high = tone::Sine(660, 0.3);
