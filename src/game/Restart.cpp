@@ -38,8 +38,13 @@ engine::Sequence MoveGuyToSave(std::optional<GameData> data) {
   }
 }
 
-void EnterGameOver() {
+void SuspendPlay() {
   engine::Ads::Get().Initialize();
   AudioManager::instance()->ChangePitchMusic(0.5f);
+  GameManager::instance()->gameState = GameState::GameOver;
+}
+
+void EnterGameOver() {
+  SuspendPlay();
   GameManager::instance()->GameOver();
 }

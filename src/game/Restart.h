@@ -14,5 +14,8 @@ GameData RestartFromSave();
 /// unless the manager restarts in the same scene.
 engine::Sequence MoveGuyToSave(std::optional<GameData> data);
 
-/// The game-over entry of a screen: music slowed down, one more death counted.
+/// Play suspended as by a game over (music slowed down, state GameOver), without a death: the
+/// character selector's entry, which would otherwise count one for every New Game.
+void SuspendPlay();
+/// The game-over entry of a screen: play suspended, one more death counted.
 void EnterGameOver();

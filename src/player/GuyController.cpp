@@ -46,7 +46,9 @@ GuyController* GuyController::instance() {
   if (!world) return nullptr;
   if (!instace_ || instace_->isDestroying()) instace_ = world->FindObjectOfType<GuyController>();
   GuyController* guy = instace_.get();
-  if (guy) world->DontDestroyOnLoad(guy->entity());
+  // Aboard a platform the Guy is its child, and marking him would mark the platform, which would
+  // then follow him into every later level; the platform marks him again when it sets him down.
+  if (guy && !guy->entity().parent()) world->DontDestroyOnLoad(guy->entity());
   return guy;
 }
 

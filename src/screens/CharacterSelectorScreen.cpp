@@ -42,7 +42,7 @@ void CharacterSelectorScreen::ShowScreen(bool startNewGame) {
   startNewGameOnselect = startNewGame;
   if (Entity* close = closeButton.get()) close->SetActive(!startNewGame);
   LoadData();
-  EnterGameOver();
+  SuspendPlay();
   StartSequence(_ShowScreen());
 }
 

@@ -8,6 +8,7 @@
 #include "level/IntermittentPlatforms.h"
 #include "level/LevelFixture.h"
 #include "level/MisilePlatform.h"
+#include "player/GuyController.h"
 #include "level/ParentObjectPlatform.h"
 
 using namespace engine;
@@ -173,6 +174,19 @@ TEST_F(Carrying, TheGuyRidesTheDeckAndJumpingOffMakesHimPersistentAgain) {
   for (int i = 0; i < 30 && guy->parent(); ++i) Step();
   EXPECT_EQ(guy->parent(), nullptr);
   EXPECT_TRUE(guy->persistent());
+}
+
+TEST_F(Carrying, AskingForTheGuyAboardLeavesTheDeckInItsOwnScene) {
+  guy->AddComponent<GuyController>();
+  Land();
+  ASSERT_EQ(guy->parent(), deck);
+  // What a checkpoint, an enemy or the camera does while he rides.
+  ASSERT_EQ(GuyController::instance(), guy->GetComponent<GuyController>());
+  EXPECT_FALSE(deck->persistent()) << "the deck would follow him into the next level";
+  guy->GetComponent<Rigidbody2D>()->SetVelocity({0, 12});
+  for (int i = 0; i < 30 && guy->parent(); ++i) Step();
+  EXPECT_TRUE(guy->persistent());
+  EXPECT_FALSE(deck->persistent());
 }
 
 TEST_F(Carrying, NothingIsCarriedOutsidePlay) {

@@ -81,7 +81,7 @@ TEST_F(Selection, OpeningReadsTheSaveShowsTheMoneyAndTheSelectedCharacter) {
   EXPECT_EQ(screen.currentCharacter.character, Character::Batman);
   EXPECT_EQ(screen.characterImage->sprite.path(), "sprites/ragdoll.png#portrait_batman");
   EXPECT_EQ(GameManager::instance()->gameState, GameState::GameOver);
-  EXPECT_EQ(GameManager::instance()->deaths, 1);
+  EXPECT_EQ(GameManager::instance()->deaths, 0) << "opening a menu is no death";
   EXPECT_EQ(AudioManager::instance()->audioSourceMusic->pitch(), 0.5f);
   EXPECT_EQ(screen.canvasFade->canvasGroup->alpha, 0);
   StepSeconds(1.1);

@@ -43,7 +43,7 @@ class GameRunTest : public ::testing::Test {
     std::filesystem::remove_all(scratch, ec);
   }
 
-  /// Plays `scene` for `frames` frames on the input script `script`, with the data folder
+  /// Plays `scene` (empty: the build list's first, the menu) for `frames` frames on the input script `script`, with the data folder
   /// "data-<dataTag>" (runs that share a tag share their saves; `tag` by default) and any further
   /// command-line options in `extraArgs`.
   GameRun Play(const std::string& tag, const std::string& scene, int frames, const std::filesystem::path& script,
@@ -52,7 +52,7 @@ class GameRunTest : public ::testing::Test {
     GameRun run;
     run.data = scratch / ("data-" + dataTag);
     const auto dump = scratch / (tag + ".json"), log = scratch / (tag + ".log");
-    const std::string command = std::string("'") + RIFFRUN_BINARY + "' --headless --scene " + scene +
+    const std::string command = std::string("'") + RIFFRUN_BINARY + "' --headless" + (scene.empty() ? "" : " --scene " + scene) +
                                 " --frames " + std::to_string(frames) + " --input '" + script.string() +
                                 "' --dump '" + dump.string() + "' --data-dir '" + run.data.string() +
                                 "' --log '" + log.string() + "' " + extraArgs + " >/dev/null 2>&1";
