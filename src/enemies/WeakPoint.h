@@ -11,6 +11,12 @@ class WeakPoint : public engine::Component, public IDamageReporter {
   engine::Ref<DamageFeedbackEffect> damageFeedbackEffect;
   engine::Ref<engine::Entity> targetDamage;
 
+  /// A hit relayed round a cycle of weak points comes back here and stops: reported once, it
+  /// reaches no one.
   void TakeDamage(int damagePoints) override;
   void Fields(engine::FieldVisitor& v) override;
+
+ private:
+  bool relaying_ = false;
+  bool cycleReported_ = false;
 };

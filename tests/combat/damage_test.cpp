@@ -167,4 +167,27 @@ TEST_F(WeakPoints, AMissingFlashOrOwnerDropsOnlyThatStep) {
   EXPECT_EQ(Health().total(), 1);
 }
 
+TEST_F(WeakPoints, RelaysThatFormACycleDeliverNothingAndSaySoOnce) {
+  struct Case {
+    const char* name;
+    int spots;  // each relays to the next, the last back to the first
+  };
+  for (const Case c : {Case{"to itself", 1}, Case{"to each other", 2}, Case{"round three", 3}}) {
+    SCOPED_TRACE(c.name);
+    log.clear();
+    std::vector<WeakPoint*> ring;
+    for (int i = 0; i < c.spots; ++i) ring.push_back(&Spot(std::string(c.name) + std::to_string(i)));
+    for (int i = 0; i < c.spots; ++i) ring[i]->targetDamage = ring[(i + 1) % c.spots]->entity();
+    // A chain from outside the ring into it.
+    WeakPoint& entry = Spot(std::string(c.name) + " entry");
+    entry.targetDamage = ring[0]->entity();
+    for (int hit = 0; hit < 3; ++hit) entry.TakeDamage(1);
+    ring.back()->TakeDamage(1);
+    EXPECT_TRUE(Health().hits.empty());
+    EXPECT_EQ(log.size(), 1u) << ::testing::PrintToString(log);
+    EXPECT_TRUE(Logged("WeakPoint field 'targetDamage': the relays lead back here"));
+    for (WeakPoint* spot : ring) EXPECT_TRUE(Flashing(*spot));
+  }
+}
+
 }  // namespace
