@@ -18,6 +18,9 @@ using nlohmann::json;
 namespace {
 
 constexpr int kMaxDepth = 64;  // deeper nesting in one file would only exhaust the stack
+// More entities than this in one build or in one frame's instantiations means templates that
+// include each other over and over: each level of double inclusion doubles the count.
+constexpr std::size_t kMaxEntities = 20000;
 
 /// Builds entity trees from JSON in two passes: entities, components and values first, then
 /// references, once every entity they may point at exists.
@@ -58,8 +61,21 @@ class TreeBuilder {
   void AddChildren(const json& list, Entity& e, RefScope& scope, const std::string& file, int depth);
   void ApplyOverrides(const json& overrides, Entity& instance, RefScope& scope, const std::string& file);
 
+  /// False, reported once, when `more` entities would take this build past kMaxEntities.
+  bool Room(const std::string& file, const Entity* parent, std::size_t more) {
+    if (built_ + more <= kMaxEntities) {
+      built_ += more;
+      return true;
+    }
+    if (!full_) Error(file, parent, "more than " + std::to_string(kMaxEntities) + " entities in one build; the rest is left out");
+    full_ = true;
+    return false;
+  }
+
   World& world_;
   std::vector<std::string>& errors_;
+  std::size_t built_ = 0;
+  bool full_ = false;
   std::deque<RefScope> scopes_;  // stable addresses: recorded components point at them
   std::vector<Recorded> recorded_;
 };
@@ -200,9 +216,10 @@ Entity* TreeBuilder::Build(const json& j, Entity* parent, RefScope& scope, const
     }
     const Prototype* prototype = tmpl->prototype();
     errors_.insert(errors_.end(), tmpl->problems().begin(), tmpl->problems().end());
-    if (!prototype) return nullptr;
+    if (!prototype || !Room(file, parent, prototype->entityCount())) return nullptr;
     e = &prototype->Build(world_, parent);
   } else {
+    if (!Room(file, parent, 1)) return nullptr;
     e = &world_.CreateEntity("Entity", parent);
   }
   for (const auto& [key, value] : j.items()) {
@@ -259,6 +276,19 @@ std::shared_ptr<Template> Template::Parse(const std::string& text, const std::st
 }
 
 namespace {
+/// False, with a log line, when instantiating `more` entities would take this frame's
+/// instantiations in `world` past kMaxEntities.
+bool RoomThisFrame(World& world, std::size_t more, const std::string& path) {
+  std::size_t& count = world.instantiatedThisFrame();
+  if (count + more <= kMaxEntities) {
+    count += more;
+    return true;
+  }
+  Log::Error("template \"" + path + "\" refused: more than " + std::to_string(kMaxEntities) +
+             " entities instantiated in one frame");
+  return false;
+}
+
 Entity* BuildFromFile(World& world, const Template& tmpl, std::vector<std::string>& errors) {
   TreeBuilder builder(world, errors);
   RefScope& scope = builder.NewScope();
@@ -299,7 +329,7 @@ const std::vector<std::string>& Template::problems() const {
 Entity* Template::Instantiate(World& world, Vec3 position, Vec3 eulerDegrees, Entity* parent) const {
   const Prototype* p = prototype();
   for (const std::string& problem : problems()) Log::Error(problem);
-  if (!p) return nullptr;
+  if (!p || !RoomThisFrame(world, p->entityCount(), path_)) return nullptr;
   Entity& e = p->Build(world, parent);
   e.transform().SetPosition(position);
   e.transform().SetEulerAngles(eulerDegrees);

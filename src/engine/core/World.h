@@ -158,6 +158,15 @@ class World {
   /// Runs creation hooks for a freshly built tree (after all references are wired).
   void Awaken(Entity& root);
 
+  /// Entities built from templates so far in this frame; instantiation bounds it.
+  std::size_t& instantiatedThisFrame() {
+    if (instantiatedFrame_ != clock_.frameCount) {
+      instantiatedFrame_ = clock_.frameCount;
+      instantiated_ = 0;
+    }
+    return instantiated_;
+  }
+
  private:
   void RunCreate(Component& c);
   void RunEnable(Component& c);
@@ -174,6 +183,8 @@ class World {
   void RegisterEntity(Entity& e);
 
   Clock clock_;
+  std::size_t instantiated_ = 0;
+  std::uint64_t instantiatedFrame_ = 0;
   double fixedAccumulator_ = 0;
   bool frozen_ = false;
   SequenceRunner sequences_;

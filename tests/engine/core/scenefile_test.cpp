@@ -171,6 +171,27 @@ TEST_F(SceneFiles, TwoLoadsInOneFrameBothEndAndTheLaterWins) {
   EXPECT_EQ(world.activeScene(), "Good");
 }
 
+// Doubling/Dk includes Doubling/Dk+1 twice, down to D16: D0 would be 2^17 - 1 entities.
+TEST_F(SceneFiles, TemplatesThatMultiplyAreCutOffWithAnError) {
+  Entity* root = world.Instantiate("Doubling/D0", {0, 0, 0});
+  ASSERT_NE(root, nullptr);
+  EXPECT_TRUE(Logged("D1.json: entity 'D1': more than 20000 entities in one build; the rest is left out"));
+  std::size_t count = 0;
+  for (Entity* e : world.entities()) count += e != nullptr;
+  EXPECT_LE(count, 20000u);
+  EXPECT_GT(count, 10000u);
+}
+
+TEST_F(SceneFiles, InstantiationsInOneFrameAreBounded) {
+  // 2047 entities each: ten fit in a frame, the eleventh does not.
+  int made = 0;
+  for (int i = 0; i < 12; ++i) made += world.Instantiate("Doubling/D6", {0, 0, 0}) != nullptr;
+  EXPECT_EQ(made, 9);
+  EXPECT_TRUE(Logged("template \"Doubling/D6\" refused: more than 20000 entities instantiated in one frame"));
+  Step();
+  EXPECT_NE(world.Instantiate("Doubling/D6", {0, 0, 0}), nullptr) << "a new frame, a new allowance";
+}
+
 }  // namespace
 
 RIFFRUN_REGISTER_COMPONENT(Probe);
