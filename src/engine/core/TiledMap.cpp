@@ -76,10 +76,13 @@ std::string StringOr(const json& j, const char* key) {
 // A value beyond a float stays a double, for the field reader to refuse with the field's name.
 json Number(double v) { return std::fabs(v) <= std::numeric_limits<float>::max() ? json(static_cast<float>(v)) : json(v); }
 
-/// Tiled pixels to world units, kept in doubles until the end.
+/// Tiled pixels to world units, kept in doubles until the end. A map 0 tiles tall turns a
+/// distance between two points instead.
 Point InWorld(double x, double y, int mapHeight) {
   return {x / TiledMap::kTileSize, mapHeight - y / TiledMap::kTileSize};
 }
+
+json Position(Point p) { return {Number(p.x), Number(p.y)}; }
 
 Point Rotated(Point p, double degrees) {
   const double r = degrees * std::numbers::pi / 180.0;
@@ -610,7 +613,7 @@ void MapReader::ReadObject(const json& object, const std::string& layer, int par
   } else {
     world = InWorld(at.x, at.y, height_);
   }
-  json position = {Number(world.x), Number(world.y)};
+  json position = Position(world);
   if (entity.contains("position")) position.push_back(entity["position"]["z"]);
   entity["position"] = std::move(position);
   if (entity.contains("rotation") || angle != 0) {
@@ -626,8 +629,7 @@ void MapReader::ReadObject(const json& object, const std::string& layer, int par
     json children = json::array();
     for (const json& p : object["polyline"]) {
       children.push_back({{"name", "P" + std::to_string(children.size())},
-                          {"position", {Number(NumberOr(p, "x", 0) / TiledMap::kTileSize),
-                                        Number(-NumberOr(p, "y", 0) / TiledMap::kTileSize)}}});
+                          {"position", Position(InWorld(NumberOr(p, "x", 0), NumberOr(p, "y", 0), 0))}});
     }
     entity["children"] = std::move(children);
   }
