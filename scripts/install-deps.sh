@@ -13,8 +13,9 @@ packages=(
 )
 if [[ "${1:-}" == "--test" ]]; then
   # The save-file peer tests talk to .NET's own serializer; the fuzzer needs clang; the maps'
-  # round trip saves every map through the level editor.
-  packages+=(mono-mcs mono-runtime clang libclang-rt-14-dev tiled)
+  # round trip saves every map through the level editor; the install test validates the desktop
+  # entry and the metadata.
+  packages+=(mono-mcs mono-runtime clang libclang-rt-14-dev tiled desktop-file-utils appstream)
 fi
 
 missing=()

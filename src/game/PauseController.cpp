@@ -1,6 +1,7 @@
 #include "game/PauseController.h"
 
 #include "engine/input/Input.h"
+#include "engine/input/TouchControls.h"
 #include "game/Settings.h"
 #include "screens/PauseScreen.h"
 
@@ -10,7 +11,8 @@ RIFFRUN_REGISTER_COMPONENT(PauseController);
 
 void PauseController::OnUpdate() {
   // The panel answers Cancel itself while it is open; this one sleeps with the rest of the game.
-  if (Input::GetButtonDown("Cancel") || (Input::FocusLost() && Settings::Current().pauseOnFocusLoss)) {
+  if (Input::GetButtonDown("Cancel") || TouchControls::WentDown("Pause") ||
+      (Input::FocusLost() && Settings::Current().pauseOnFocusLoss)) {
     PauseScreen::Open();
   }
 }

@@ -97,7 +97,25 @@ TEST_F(Pause, RestartFromCheckpointPutsTheGuyAtTheSave) {
   EXPECT_EQ(Entity(run.dump, "PauseScreen"), nullptr) << "the panel went once the Guy was placed";
 }
 
-TEST_F(Pause, IsRefusedInTheMenusAndWhileLoading) {
+TEST_F(Pause, ThePanelAndItsSettingsAreWalkedWithTheKeysAlone) {
+  // Down twice to Settings, open it; Cancel closes the settings, then the panel.
+  const auto script = WriteScratch("keys.txt",
+                                   "30 tap Cancel\n40 axis Vertical -1\n41 axis Vertical 0\n45 axis Vertical -1\n"
+                                   "46 axis Vertical 0\n50 tap Submit\n70 tap Cancel\n80 tap Cancel\n");
+  struct Case {
+    int frames;
+    bool settings;
+    bool panel;
+  };
+  for (const Case& c : {Case{60, true, true}, Case{75, false, true}, Case{90, false, false}}) {
+    SCOPED_TRACE(c.frames);
+    const GameRun run = Play("keys", "Level3", c.frames, script);
+    EXPECT_EQ(Entity(run.dump, "SettingsScreen") != nullptr, c.settings);
+    EXPECT_EQ(Entity(run.dump, "PauseScreen") != nullptr, c.panel);
+  }
+}
+
+TEST_F(Pause, IsRefusedInTheMenusWhileLoadingAndInTheGameOver) {
   struct Case {
     const char* scene;
     const char* script;
@@ -105,16 +123,24 @@ TEST_F(Pause, IsRefusedInTheMenusAndWhileLoading) {
   };
   for (const Case& c : {Case{"MainScreen", "30 tap Cancel\n", "pause refused: not in a level"},
                         Case{"Level3", "30 tap Cancel\n40 click \"Main Menu\"\n45 tap Cancel\n",
-                             "pause refused: a scene is loading"}}) {
+                             "pause refused: a scene is loading"},
+                        // The Guy walks into Level2's spikes; the game-over screen is up from frame 200.
+                        Case{"Level2",
+                             "0 axis Horizontal 1\n15 axis Horizontal 0\n60 axis Horizontal 1\n"
+                             "150 axis Horizontal 0\n230 tap Cancel\n",
+                             "pause refused: the game is over"}}) {
     SCOPED_TRACE(c.script);
-    const GameRun run = Play("refused", c.scene, 60, WriteScratch("refused.txt", c.script));
+    const GameRun run = Play("refused", c.scene, 240, WriteScratch("refused.txt", c.script));
     EXPECT_NE(run.log.find(c.refusal), std::string::npos) << run.log;
   }
 }
 
-TEST_F(Pause, LosingTheWindowsFocusPausesALevel) {
-  const GameRun run = Play("focus", "Level3", 60, WriteScratch("focus.txt", "30 focus lost\n40 focus gained\n"));
-  EXPECT_NE(Entity(run.dump, "PauseScreen"), nullptr) << "it stays paused when the focus comes back";
+TEST_F(Pause, TheWindowLosingTheFocusOrTheTouchButtonPausesALevel) {
+  for (const char* script : {"30 focus lost\n40 focus gained\n", "30 touch Pause tap\n"}) {
+    SCOPED_TRACE(script);
+    const GameRun run = Play("other-ways", "Level3", 60, WriteScratch("other-ways.txt", script));
+    EXPECT_NE(Entity(run.dump, "PauseScreen"), nullptr) << "it stays paused when the focus comes back";
+  }
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <filesystem>
+
 #include "atlas.hpp"
 
 namespace sg {
@@ -15,6 +17,8 @@ Atlas drawRagdoll();
 Atlas drawSpecial();
 Atlas drawUi();
 Atlas drawCave();
+// The application icon, `size` pixels square (a multiple of 64), as a PNG.
+void writeIcon(const std::filesystem::path& file, int size);
 Atlas drawBase();
 Atlas drawBaseProps();
 Atlas drawCastle();

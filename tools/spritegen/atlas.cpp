@@ -45,6 +45,13 @@ std::string snakeCase(const std::string& camel) {
     return out;
 }
 
+const Image* Atlas::find(const std::string& frame) const {
+    for (const Sprite& s : sprites_) {
+        if (s.name == frame) return &s.img;
+    }
+    return nullptr;
+}
+
 bool Atlas::has(const std::string& frame) const {
     return std::any_of(sprites_.begin(), sprites_.end(), [&](const Sprite& s) { return s.name == frame; });
 }

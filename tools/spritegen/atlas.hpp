@@ -26,6 +26,8 @@ public:
     void add(const std::string& frame, Image img, Pivot pivot);
     void addClip(const std::string& clip, std::vector<Image> frames, Pivot pivot, int fps, bool loop);
     void setTileOrder(std::vector<std::string> names) { tiles_ = std::move(names); }
+    // The image of a frame added so far, or nullptr.
+    const Image* find(const std::string& frame) const;
 
     // Writes NAME.png and NAME.json into dir; an atlas of tiles also writes its Tiled tileset,
     // NAME.tsj, into the maps folder beside dir.

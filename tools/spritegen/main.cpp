@@ -3,13 +3,24 @@
 #include <exception>
 #include <filesystem>
 #include <fstream>
+#include <string>
 #include <vector>
 
 #include "art.hpp"
 
 int main(int argc, char** argv) {
+    if (argc == 4 && std::string(argv[1]) == "--icon") {
+        try {
+            sg::writeIcon(argv[2], std::stoi(argv[3]));
+            std::printf("wrote %s\n", argv[2]);
+            return 0;
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "spritegen: %s\n", e.what());
+            return 1;
+        }
+    }
     if (argc != 2) {
-        std::fprintf(stderr, "usage: spritegen OUTPUT_DIR\n");
+        std::fprintf(stderr, "usage: spritegen OUTPUT_DIR | spritegen --icon FILE.png SIZE\n");
         return 2;
     }
     try {

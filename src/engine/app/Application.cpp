@@ -82,6 +82,7 @@ int Application::Run(const std::function<void(World&)>& onStarted) {
     Log::Error(std::string("SDL: ") + SDL_GetError());
     return 1;
   }
+  Log::Info("assets from " + Assets::Root());
   std::string error;
   auto scenes = ReadBuildList(error);
   if (!scenes) {

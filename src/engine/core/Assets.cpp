@@ -1,5 +1,8 @@
 #include "engine/core/Assets.h"
 
+#include <SDL.h>
+
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -11,11 +14,41 @@
 namespace engine {
 namespace {
 
+namespace fs = std::filesystem;
+
+/// The folder of the running program, or empty when the system cannot say.
+fs::path ProgramFolder() {
+  char* base = SDL_GetBasePath();
+  if (!base) return {};
+  fs::path folder(base);
+  SDL_free(base);
+  return folder.has_filename() ? folder : folder.parent_path();
+}
+
+bool Within(const fs::path& path, const fs::path& folder) {
+  const auto [end, ignored] = std::mismatch(folder.begin(), folder.end(), path.begin(), path.end());
+  return end == folder.end();
+}
+
+std::string FindRoot() {
+  if (const char* env = std::getenv("RIFFRUN_ASSETS"); env && *env) return env;
+  std::error_code ec;
+  const fs::path program = fs::weakly_canonical(ProgramFolder(), ec);
+  // A program of the build tree plays the source tree's assets, not an older installed copy.
+  if (!program.empty() && Within(program, fs::weakly_canonical(RIFFRUN_BUILD_DIR, ec))) return RIFFRUN_ASSET_DIR;
+  const fs::path candidates[] = {
+      program / "assets",                             // beside the program
+      program.parent_path() / "share/riffrun/assets",  // an installed tree, wherever its prefix went
+      RIFFRUN_INSTALL_ASSET_DIR,                       // where the build was configured to install
+  };
+  for (const fs::path& folder : candidates) {
+    if (!program.empty() && fs::is_regular_file(folder / "build.json", ec)) return folder.string();
+  }
+  return RIFFRUN_ASSET_DIR;
+}
+
 std::string& RootStorage() {
-  static std::string root = [] {
-    const char* env = std::getenv("RIFFRUN_ASSETS");
-    return std::string(env && *env ? env : RIFFRUN_ASSET_DIR);
-  }();
+  static std::string root = FindRoot();
   return root;
 }
 

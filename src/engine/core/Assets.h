@@ -8,8 +8,10 @@ namespace engine {
 /// The assets folder: the build list, scenes, templates, sprites, audio, fonts, bindings.
 class Assets {
  public:
-  /// Defaults to the source tree's assets folder; the RIFFRUN_ASSETS environment variable or
-  /// SetRoot overrides it.
+  /// The RIFFRUN_ASSETS environment variable when set; for a program of the build tree, the
+  /// source tree's folder; otherwise the first that holds the build list of: "assets" beside the
+  /// program, "../share/riffrun/assets" from it, the installed data folder; the source tree's
+  /// folder last. SetRoot overrides it.
   static const std::string& Root();
   static void SetRoot(std::string root);
   /// The absolute path of `relative` inside the assets folder.

@@ -108,7 +108,7 @@ std::optional<std::string> ParseLine(const std::vector<Token>& t, const Bindings
       e.verb = Verb::TouchAxis;
       e.value = *v;
     } else if (!TouchOverlay::IsButton(e.name)) {
-      return "unknown touch control '" + e.name + "' (DPad, Jump, Fire1, leftButton, rightButton)";
+      return "unknown touch control '" + e.name + "' (DPad, Jump, Fire1, Pause, leftButton, rightButton)";
     } else if (action == "press" || action == "release" || action == "tap") {
       e.verb = action == "press"     ? Verb::TouchPress
                : action == "release" ? Verb::TouchRelease

@@ -68,7 +68,7 @@ TouchOverlay* Overlay() {
 }  // namespace
 
 bool TouchOverlay::IsButton(std::string_view name) {
-  return name == "Jump" || name == "Fire1" || name == "leftButton" || name == "rightButton";
+  return name == "Jump" || name == "Fire1" || name == "Pause" || name == "leftButton" || name == "rightButton";
 }
 
 std::string_view TouchOverlay::Describe(std::string_view name) {
@@ -77,6 +77,7 @@ std::string_view TouchOverlay::Describe(std::string_view name) {
   if (name == "Fire1") return "the round button on the right";
   if (name == "leftButton") return "the left corner button";
   if (name == "rightButton") return "the right corner button";
+  if (name == "Pause") return "the pause button in the top corner";
   return "";
 }
 
@@ -146,9 +147,13 @@ TouchOverlay::Circle TouchOverlay::CircleOf(std::size_t index) const {
       const float r = 0.08f * u;
       return {{margin + r, h - margin - r}, r};
     }
-    default: {  // rightButton
+    case 4: {  // rightButton
       const float r = 0.08f * u;
       return {{w - margin - r, h - margin - r}, r};
+    }
+    default: {  // Pause, out of the thumbs' way
+      const float r = 0.06f * u;
+      return {{w - margin - r, margin + r}, r};
     }
   }
 }
@@ -298,6 +303,14 @@ void TouchOverlay::Draw(SDL_Renderer* renderer, int width, int height) {
       case 2:  // Fire1: a ring around a dot, the sound hole of a guitar
         mesh.Ring(at, 0.36f * r, 0.5f * r, shade.glyph);
         mesh.Disc(at, 0.16f * r, shade.glyph);
+        break;
+      case 5:  // Pause: two bars
+        for (const float x : {-0.22f * r, 0.22f * r}) {
+          const Vec2 lo = at + Vec2{x - 0.1f * r, -0.4f * r};
+          const Vec2 hi = at + Vec2{x + 0.1f * r, 0.4f * r};
+          mesh.Triangle(lo, {hi.x, lo.y}, hi, shade.glyph);
+          mesh.Triangle(lo, hi, {lo.x, hi.y}, shade.glyph);
+        }
         break;
       default:  // foot buttons point to their side
         mesh.Arrow(at, {i == 3 ? -1.0f : 1.0f, 0}, 0.4f * r, shade.glyph);

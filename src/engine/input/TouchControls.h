@@ -1,6 +1,7 @@
 #pragma once
 // On-screen controls for touch screens: a d-pad on the left (a horizontal axis), Jump and Fire1
-// on the right, and two foot buttons, leftButton and rightButton, in the bottom corners. Fingers,
+// on the right, Pause in the top right corner, and two foot buttons, leftButton and rightButton,
+// in the bottom corners. Fingers,
 // the mouse, the input script and bound keys all press them.
 #include <SDL2/SDL_render.h>
 
@@ -20,7 +21,8 @@ namespace engine {
 class TouchOverlay {
  public:
   static constexpr std::string_view kDPad = "DPad";
-  /// Jump, Fire1, leftButton or rightButton: the controls that are pressed rather than steered.
+  /// Jump, Fire1, Pause, leftButton or rightButton: the controls that are pressed rather than
+  /// steered.
   static bool IsButton(std::string_view name);
   /// How a player finds control `name` on the screen ("the arrow button on the right"); empty
   /// for a name that is no control.
@@ -97,11 +99,12 @@ class TouchOverlay {
   void SteerDPad(Vec2 position);
   void DropHiddenContacts();
 
-  std::array<Control, 5> controls_{{{"DPad", false, {}, 0, false, false, false},
+  std::array<Control, 6> controls_{{{"DPad", false, {}, 0, false, false, false},
                                     {"Jump", false, {}, 0, false, false, false},
                                     {"Fire1", false, {}, 0, false, false, false},
                                     {"leftButton", true, {}, 0, false, false, false},
-                                    {"rightButton", true, {}, 0, false, false, false}}};
+                                    {"rightButton", true, {}, 0, false, false, false},
+                                    {"Pause", false, {}, 0, false, false, false}}};
   std::map<std::int64_t, std::size_t> owners_;  // contact -> control
   float touchDPad_ = 0;
   float scriptDPad_ = 0;
