@@ -94,6 +94,9 @@ void BM_CombatFrameDrawn(benchmark::State& state) {
     fight.world.Render();
   }
   Report(state, fight);
+  const RenderSystem::Stats& drawn = fight.world.GetSystem<RenderSystem>()->stats();
+  state.counters["quads"] = drawn.quads;
+  state.counters["batches"] = drawn.batches;
 }
 BENCHMARK(BM_CombatFrameDrawn)->Unit(benchmark::kMillisecond);
 

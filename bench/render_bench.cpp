@@ -1,6 +1,7 @@
 // Headless drawing with the software renderer, and the visibility pass, at level-sized counts.
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
 #include <random>
 
 #include "engine/core/Log.h"
@@ -67,6 +68,21 @@ void BM_Draw2000Sprites(benchmark::State& state) {
   state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_Draw2000Sprites)->Unit(benchmark::kMillisecond);
+
+void BM_Screenshot(benchmark::State& state) {
+  Scene scene(2000, 19);
+  scene.world.Render();
+  const std::string path = (std::filesystem::temp_directory_path() / "riffrun_bench_shot.png").string();
+  for (auto _ : state) {
+    if (!scene.display->Screenshot(path)) {
+      state.SkipWithError("the screenshot cannot be written");
+      break;
+    }
+  }
+  state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(path));
+  std::filesystem::remove(path);
+}
+BENCHMARK(BM_Screenshot)->Unit(benchmark::kMillisecond);
 
 void BM_Visibility10000Renderers(benchmark::State& state) {
   Scene scene(10000, 100);  // a level ten screens wide; the camera sees a tenth of it
