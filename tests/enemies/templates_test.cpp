@@ -164,4 +164,36 @@ TEST_F(Encounter, TouchingAnEnemyOrItsShotKillsTheGuy) {
   }
 }
 
+struct FireHazard {
+  const char* path;
+  Vec2 at;
+  Vec2 guyInReach, guyOutOfReach;
+  Vec2 heading;  ///< which way its fire goes
+};
+void PrintTo(const FireHazard& h, std::ostream* os) { *os << h.path; }
+
+class CastleFire : public Encounter, public ::testing::WithParamInterface<FireHazard> {};
+
+TEST_P(CastleFire, WaitsForTheGuyThenSendsItsFireHisWay) {
+  const FireHazard& h = GetParam();
+  Spawn(h.path, h.at);
+  Entity& guy = SpawnGuy(h.guyOutOfReach, false);  // a pinned Guy is kinematic and wakes nothing
+  Step(240);
+  EXPECT_EQ(world.FindByPath("FireWave"), nullptr) << "nothing while he is out of reach";
+
+  guy.transform().SetPosition({h.guyInReach, 0});
+  Entity* fire = nullptr;
+  ASSERT_GT(StepUntil([&] { return (fire = world.FindByPath("FireWave")) != nullptr; }, 180), 0);
+  const Vec2 from = Pos(*fire);
+  Step(20);
+  const Vec2 moved = Pos(*fire) - from;
+  EXPECT_GT(moved.x * h.heading.x + moved.y * h.heading.y, 1.0f) << moved.x << ", " << moved.y;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Castle, CastleFire,
+    ::testing::Values(FireHazard{"Castle/FireThrower", {0, 0}, {-8, 0}, {-30, 0}, {-1, 0}},
+                      FireHazard{"Castle/FireDropper", {0, 10}, {0, 0}, {8, 0}, {0, -1}}),
+    [](const auto& p) { return std::string(p.param.path).substr(7); });
+
 }  // namespace
