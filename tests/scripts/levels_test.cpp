@@ -59,7 +59,8 @@ std::string SceneName(const ::testing::TestParamInfo<Replay>& p) { return p.para
 INSTANTIATE_TEST_SUITE_P(World1Part2, LevelReplay,
                          ::testing::Values(Replay{"Level6", "level6.txt", 3800, "Level7"},
                                            Replay{"Level7", "level7.txt", 3750, "Level8"},
-                                           Replay{"Level8", "level8.txt", 3750, "Level9"}),
+                                           Replay{"Level8", "level8.txt", 3750, "Level9"},
+                                           Replay{"Level9", "level9.txt", 3650, "Level10"}),
                          SceneName);
 
 INSTANTIATE_TEST_SUITE_P(World1, LevelReplay,
