@@ -53,16 +53,20 @@ void SetText(Entity* e, const std::string& value) {
 
 std::string OverridePath() { return Platform::DataFolder() + "/input.json"; }
 
-/// The player's override as it stands: an object, empty when there is none or it does not parse
-/// (the input system has said so in the log when it read it).
+/// The player's override as it stands: an object, empty when there is none. One that does not
+/// hold an object is set aside first, so that the new file does not destroy it.
 json ReadOverride() {
-  std::ifstream in(OverridePath(), std::ios::binary);
+  const std::string path = OverridePath();
+  std::ifstream in(path, std::ios::binary);
   if (!in) return json::object();
   std::ostringstream text;
   text << in.rdbuf();
   std::string error;
-  auto j = ParseJson(text.str(), OverridePath(), error);
-  return j && j->is_object() ? *j : json::object();
+  if (auto j = ParseJson(text.str(), path, error); j && j->is_object()) return *j;
+  const auto aside = nrbf::SetAside(path);
+  Log::Error((error.empty() ? path + ": holds no bindings" : error) + "; " +
+             (aside ? "moved to " + aside->string() : aside.error().message) + ", the new bindings start afresh");
+  return json::object();
 }
 
 }  // namespace
@@ -124,8 +128,8 @@ void ControlsScreen::OnUpdate() {
     if (world().clock().unscaledTime - promptStart_ >= kPromptSeconds) EndPrompt("Nothing pressed: unchanged");
     return;
   }
-  Store(bindings, false);
-  EndPrompt(std::string(kShownNames[*waitingFor_]) + " is bound");
+  const std::string shown = kShownNames[*waitingFor_];
+  EndPrompt(StoreBindings(bindings, false) ? shown + " is bound" : "Not saved: see the log");
 }
 
 void ControlsScreen::EndPrompt(const std::string& message) {
@@ -138,12 +142,12 @@ void ControlsScreen::EndPrompt(const std::string& message) {
 void ControlsScreen::ResetToDefaults() {
   InputSystem* input = world().GetSystem<InputSystem>();
   if (!input) return;
-  Store(input->bindings(), true);
-  SetText(entity().Find("Panel/Prompt"), "The default controls are back");
+  const bool stored = StoreBindings(input->bindings(), true);
+  SetText(entity().Find("Panel/Prompt"), stored ? "The default controls are back" : "Not saved: see the log");
   Refresh();
 }
 
-void ControlsScreen::Store(const Bindings& bindings, bool reset) {
+bool ControlsScreen::StoreBindings(const Bindings& bindings, bool reset) {
   json override = ReadOverride();
   if (reset) {
     EraseSlots(Slots(), override);
@@ -160,11 +164,12 @@ void ControlsScreen::Store(const Bindings& bindings, bool reset) {
         path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
     if (!status) {
       Log::Error(path + ": the bindings could not be saved: " + status.error().message);
-      return;
+      return false;
     }
   }
   Log::Info(path + (reset ? ": the default bindings are back" : ": bindings saved"));
-  if (InputSystem* input = world().GetSystem<InputSystem>()) input->ReloadBindings(Platform::DataFolder());
+  if (InputSystem* input = InputSystem::Current()) input->ReloadBindings(Platform::DataFolder());
+  return true;
 }
 
 void ControlsScreen::Refresh() {

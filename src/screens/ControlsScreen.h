@@ -25,13 +25,16 @@ class ControlsScreen : public engine::Component {
   void ResetToDefaults();
   void Close();
 
+  /// Writes the slots of `bindings` into the player's input.json (or, with `reset`, takes them out
+  /// of it), atomically, and has the input system read the defaults and that file again; false
+  /// (logged) when the file cannot be written.
+  static bool StoreBindings(const engine::Bindings& bindings, bool reset);
+
   void OnCreate() override;
   void OnUpdate() override;
   void OnDestroy() override;
 
  private:
-  /// Writes the slots into input.json and has the input system read it again.
-  void Store(const engine::Bindings& bindings, bool reset);
   void EndPrompt(const std::string& message);
   void Refresh();
 

@@ -91,6 +91,7 @@ void SettingsScreen::Toggle(std::string what) {
   bool* flag = what == "fullscreen" ? &s.fullscreen
                : what == "mute"     ? &s.muteOnFocusLoss
                : what == "pause"    ? &s.pauseOnFocusLoss
+               : what == "draw"     ? &s.drawWhenUnfocused
                : what == "touch"    ? &s.showTouchControls
                                     : nullptr;
   if (!flag) {
@@ -134,6 +135,7 @@ void SettingsScreen::Refresh() {
   SetText(windowText, "Window size: " + std::to_string(s.windowWidth) + "x" + std::to_string(s.windowHeight));
   SetText(muteText, "Mute on focus loss: " + OnOff(s.muteOnFocusLoss));
   SetText(pauseText, "Pause on focus loss: " + OnOff(s.pauseOnFocusLoss));
+  SetText(drawText, "Draw when unfocused: " + OnOff(s.drawWhenUnfocused));
   SetText(touchText, "Touch controls: " + OnOff(s.showTouchControls));
 }
 
@@ -144,6 +146,7 @@ void SettingsScreen::Fields(FieldVisitor& v) {
   v("windowText", windowText);
   v("muteText", muteText);
   v("pauseText", pauseText);
+  v("drawText", drawText);
   v("touchText", touchText);
   v("touchRow", touchRow);
 }

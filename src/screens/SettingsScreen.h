@@ -8,8 +8,9 @@ class Text;
 }
 
 /// The player's settings, from the main menu or the pause panel: the music and effects volumes,
-/// fullscreen, the window's size, muting and pausing when the window loses the focus, the touch
-/// build's on-screen controls, and the controls screen. Each change is applied and saved at once.
+/// fullscreen, the window's size, muting, pausing and drawing when the window loses the focus,
+/// the touch build's on-screen controls, and the controls screen. Each change is applied and
+/// saved at once.
 class SettingsScreen : public engine::Component {
   RIFFRUN_COMPONENT(SettingsScreen)
  public:
@@ -19,6 +20,7 @@ class SettingsScreen : public engine::Component {
   engine::Ref<engine::Text> windowText;
   engine::Ref<engine::Text> muteText;
   engine::Ref<engine::Text> pauseText;
+  engine::Ref<engine::Text> drawText;
   engine::Ref<engine::Text> touchText;
   /// The touch controls' row, shown on the touch build only.
   engine::Ref<engine::Entity> touchRow;
@@ -30,7 +32,7 @@ class SettingsScreen : public engine::Component {
 
   /// "music+", "music-", "effects+" or "effects-": a tenth up or down.
   void Adjust(std::string what);
-  /// "fullscreen", "mute", "pause" or "touch".
+  /// "fullscreen", "mute", "pause", "draw" or "touch".
   void Toggle(std::string what);
   void NextWindowSize();
   void OpenControls();

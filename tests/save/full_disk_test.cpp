@@ -15,6 +15,7 @@
 #include "engine/platform/Platform.h"
 #include "game/GamePersistenceSystem.h"
 #include "game/Settings.h"
+#include "screens/ControlsScreen.h"
 #include "support/GameRun.h"
 #include "support/WorldFixture.h"
 
@@ -114,6 +115,13 @@ INSTANTIATE_TEST_SUITE_P(
                    [](const fs::path& folder, int version) {
                      Settings::Current().musicVolume = 0.25f * static_cast<float>(version);
                      Settings::Save(folder.string());
+                   }},
+        WriterCase{"Bindings", "input.json",
+                   [](const fs::path&, int version) {
+                     Bindings bindings;
+                     KeysOf(bindings, ControlsScreen::Slots().front()) = {
+                         static_cast<SDL_Scancode>(SDL_SCANCODE_A + version)};
+                     ControlsScreen::StoreBindings(bindings, false);
                    }}),
     [](const auto& p) { return std::string(p.param.name); });
 

@@ -45,4 +45,21 @@ TEST_F(Controls, ResetToDefaultsTakesTheRebindingsOutOfTheFile) {
   EXPECT_NE(run.log.find("the default bindings are back"), std::string::npos);
 }
 
+TEST_F(Controls, ADamagedBindingsFileIsSetAsideBeforeTheScreenWritesANewOne) {
+  const fs::path data = scratch / "data-shared";
+  fs::create_directories(data);
+  std::ofstream(data / "input.json") << "{\"buttons\": ";
+  const auto script = WriteScratch("rebind.txt", "90 click \"Settings\"\n95 click \"Controls\"\n100 click \"Jump\"\n105 key K\n");
+  const GameRun run = Play("damaged", "MainScreen", 120, script, "shared");
+  EXPECT_NE(run.log.find("the new bindings start afresh"), std::string::npos) << run.log;
+  std::vector<fs::path> aside;
+  for (const auto& e : fs::directory_iterator(data)) {
+    if (e.path().filename().string().starts_with("input.json.broken")) aside.push_back(e.path());
+  }
+  ASSERT_EQ(aside.size(), 1u);
+  EXPECT_EQ(ReadWholeFile(aside[0]), "{\"buttons\": ");
+  const nlohmann::json file = nlohmann::json::parse(ReadWholeFile(data / "input.json"), nullptr, false);
+  EXPECT_EQ(file["buttons"]["Jump"]["keys"], nlohmann::json::array({"K", "Z"}));
+}
+
 }  // namespace
