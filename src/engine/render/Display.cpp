@@ -4,6 +4,7 @@
 
 #include <zlib.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -114,6 +115,7 @@ std::unique_ptr<Display> Display::Open(const DisplayOptions& options, std::strin
     }
     d->width_ = options.width;
     d->height_ = options.height;
+    d->software_ = true;
     return d;
   }
   const bool gpu = options.renderer == RendererChoice::Gpu ||
@@ -168,12 +170,14 @@ bool Display::CreateRenderer(RendererChoice choice, std::string& error) {
     // In software the window's own surface keeps the frame after presenting it, so frames are
     // drawn straight into it: no off-screen frame to copy every time.
     direct_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    software_ = direct_;
     Log::Info(std::string("display: renderer ") + info.name + (vsync_ ? " with vsync" : " without vsync"));
   }
   return true;
 }
 
 Display::~Display() {
+  DropTurned();
   for (auto& entry : textures_) DestroyTextures(entry.second);
   if (target_) SDL_DestroyTexture(target_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -305,9 +309,71 @@ SDL_Texture* Display::Texture(const std::shared_ptr<Bitmap>& bitmap, TextureVari
   return slot;
 }
 
+void Display::DropTurned() {
+  for (auto& [key, turned] : turned_) {
+    if (turned.texture) SDL_DestroyTexture(turned.texture);
+  }
+  turned_.clear();
+}
+
+std::size_t Display::TurnedHash::operator()(const TurnedKey& k) const {
+  std::size_t h = std::hash<const void*>()(k.source);
+  auto mix = [&h](std::size_t v) { h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2); };
+  for (float f : k.uv) mix(std::hash<float>()(f));
+  mix(static_cast<std::size_t>(k.turn));
+  mix(static_cast<std::size_t>(k.w) << 16 | static_cast<std::size_t>(k.h));
+  mix(k.mirror);
+  return h;
+}
+
+Display::Turned Display::TurnedPart(SDL_Texture* source, const std::array<Vec2, 4>& uvs, int turn, int w, int h,
+                                    bool mirror) {
+  const TurnedKey key{source, {uvs[0].x, uvs[2].y, uvs[2].x, uvs[0].y}, turn, w, h, mirror};
+  if (auto it = turned_.find(key); it != turned_.end()) return it->second;
+  // Zooms and angles come and go; a full cache starts over rather than growing for ever.
+  constexpr std::size_t kMaxTurned = 4096;
+  if (turned_.size() >= kMaxTurned) DropTurned();
+  const float angle = static_cast<float>(turn) * 2 * 3.14159265f / 256;
+  const Vec2 e1 = Vec2(std::cos(angle), std::sin(angle)) * static_cast<float>(w);
+  const Vec2 e2 = (mirror ? Vec2(-std::sin(angle), std::cos(angle)) : Vec2(std::sin(angle), -std::cos(angle))) *
+                  static_cast<float>(h);
+  Turned made;
+  made.width = static_cast<int>(std::ceil(std::abs(e1.x) + std::abs(e2.x))) + 2;
+  made.height = static_cast<int>(std::ceil(std::abs(e1.y) + std::abs(e2.y))) + 2;
+  made.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, made.width, made.height);
+  if (made.texture) {
+    SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+    SDL_Rect clip;
+    SDL_RenderGetClipRect(renderer_, &clip);
+    const bool clipped = SDL_RenderIsClipEnabled(renderer_);
+    SDL_SetRenderTarget(renderer_, made.texture);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+    SDL_RenderClear(renderer_);
+    const Vec2 centre(static_cast<float>(made.width) / 2, static_cast<float>(made.height) / 2);
+    const Vec2 corners[4] = {centre - (e1 + e2) / 2.0f, centre + (e1 - e2) / 2.0f, centre + (e1 + e2) / 2.0f,
+                             centre - (e1 - e2) / 2.0f};
+    SDL_Vertex v[4];
+    for (int i = 0; i < 4; ++i) v[i] = {{corners[i].x, corners[i].y}, {255, 255, 255, 255}, {uvs[i].x, uvs[i].y}};
+    const int indices[6] = {0, 1, 3, 1, 2, 3};
+    // Copied as it is, alpha and all: blending would darken the part's soft edges.
+    SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
+    SDL_RenderGeometry(renderer_, source, v, 4, indices, 6);
+    SDL_SetTextureBlendMode(source, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderTarget(renderer_, previous);
+    if (clipped) SDL_RenderSetClipRect(renderer_, &clip);
+    SDL_SetTextureBlendMode(made.texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(made.texture, SDL_ScaleModeNearest);
+  }
+  turned_.emplace(key, made);
+  return made;
+}
+
 void Display::DropUnusedTextures() {
   for (auto it = textures_.begin(); it != textures_.end();) {
     if (it->second.bitmap.expired()) {
+      // Turned parts may come from the texture about to go.
+      DropTurned();
       DestroyTextures(it->second);
       it = textures_.erase(it);
     } else {

@@ -1,6 +1,7 @@
 #pragma once
 #include <SDL.h>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -75,6 +76,20 @@ class Display {
   /// the bitmap is gone; nullptr (logged) when the renderer refuses it.
   SDL_Texture* Texture(const std::shared_ptr<Bitmap>& bitmap, TextureVariant variant);
 
+  /// True when frames are drawn in software, where a turned quad is filled pixel by pixel and
+  /// a straight one is copied whole.
+  bool software() const { return software_; }
+  /// A part of a texture already turned and scaled, to be copied straight.
+  struct Turned {
+    SDL_Texture* texture = nullptr;
+    int width = 0, height = 0;  // the turned part's bounding box, in screen pixels
+  };
+  /// Software only: the part of `source` at texture coordinates `uvs` (bottom-left,
+  /// bottom-right, top-right, top-left) drawn as a `w` x `h` pixel quad turned by `turn`
+  /// 256ths of a full turn, mirrored when `mirror`; made once and kept, so turned sprites
+  /// (projectiles, splats) cost a straight copy. Its texture is null when it cannot be made.
+  Turned TurnedPart(SDL_Texture* source, const std::array<Vec2, 4>& uvs, int turn, int w, int h, bool mirror);
+
  private:
   Display() = default;
   bool CreateRenderer(RendererChoice choice, std::string& error);
@@ -99,7 +114,20 @@ class Display {
     bool failed[2] = {false, false};                 // reported once, not every frame
   };
   static void DestroyTextures(Cached& cached);
+  void DropTurned();
   std::unordered_map<std::uint64_t, Cached> textures_;
+  bool software_ = false;
+  struct TurnedKey {
+    SDL_Texture* source;
+    std::array<float, 4> uv;  // left, top, right, bottom
+    int turn, w, h;
+    bool mirror;
+    bool operator==(const TurnedKey&) const = default;
+  };
+  struct TurnedHash {
+    std::size_t operator()(const TurnedKey& k) const;
+  };
+  std::unordered_map<TurnedKey, Turned, TurnedHash> turned_;
 };
 
 }  // namespace engine

@@ -114,8 +114,37 @@ void SpriteBatch::Emit(SDL_Texture* texture, const Sprite& sprite, std::span<con
       if (wholePixels) corners[i] = glm::round(corners[i]);
       uvs[i] = {(left + px[i].x) / texW, (bottom - px[i].y) / texH};
     }
+    if (display_.software() && EmitTurned(texture, corners, uvs, color)) continue;
     AddQuad(texture, corners, uvs, color);
   }
+}
+
+bool SpriteBatch::EmitTurned(SDL_Texture* texture, const std::array<Vec2, 4>& corners,
+                             const std::array<Vec2, 4>& uvs, SDL_Color color) {
+  const Vec2 e1 = corners[1] - corners[0];
+  const Vec2 e2 = corners[3] - corners[0];
+  if (std::abs(e1.y) < 1e-3f && std::abs(e2.x) < 1e-3f) return false;
+  const float w = glm::length(e1);
+  const float h = glm::length(e2);
+  constexpr float kLargestTurned = 256;  // pixels a side; bigger parts are rare and costly to keep
+  if (w < 1 || h < 1 || w > kLargestTurned || h > kLargestTurned || std::abs(glm::dot(e1, e2)) > 1e-3f * w * h) {
+    return false;
+  }
+  constexpr float kTurns = 256;  // a 256th of a turn is finer than a pixel at these sizes
+  const int turn = static_cast<int>(std::lround(std::atan2(e1.y, e1.x) / (2 * glm::pi<float>()) * kTurns)) & 255;
+  const bool mirror = e1.x * e2.y - e1.y * e2.x > 0;
+  // Making a part draws into it: what is queued goes to the frame first.
+  Flush();
+  const Display::Turned part = display_.TurnedPart(texture, uvs, turn, static_cast<int>(std::lround(w)),
+                                                   static_cast<int>(std::lround(h)), mirror);
+  if (!part.texture) return false;
+  const Vec2 centre = (corners[0] + corners[2]) / 2.0f;
+  const Vec2 half(static_cast<float>(part.width) / 2, static_cast<float>(part.height) / 2);
+  AddQuad(part.texture,
+          {Vec2(centre.x - half.x, centre.y + half.y), Vec2(centre.x + half.x, centre.y + half.y),
+           Vec2(centre.x + half.x, centre.y - half.y), Vec2(centre.x - half.x, centre.y - half.y)},
+          {Vec2(0, 1), Vec2(1, 1), Vec2(1, 0), Vec2(0, 0)}, color);
+  return true;
 }
 
 void SpriteBatch::DrawSprite(const Sprite& sprite, std::span<const SpritePiece> pieces, const Mat4& toScreen,

@@ -63,6 +63,10 @@ class SpriteBatch {
  private:
   void Emit(SDL_Texture* texture, const Sprite& sprite, std::span<const SpritePiece> pieces,
             const Mat4& toScreen, SDL_Color color, bool wholePixels);
+  /// In software, a turned quad as a straight copy of the part turned once; false when it
+  /// must stay two triangles (straight already, sheared, or too big to keep).
+  bool EmitTurned(SDL_Texture* texture, const std::array<Vec2, 4>& corners, const std::array<Vec2, 4>& uvs,
+                  SDL_Color color);
 
   Display& display_;
   SDL_Texture* texture_ = nullptr;

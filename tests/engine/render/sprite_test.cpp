@@ -53,6 +53,40 @@ TEST_F(Sprites, FlipsAndFacingMirrorAboutThePivot) {
   }
 }
 
+TEST_F(Sprites, TurnedSpritesShowEachPartWhereTheTurnTakesIt) {
+  // "split" turned about its bottom-left pivot: each quarter's colour lies where the turn (and
+  // facing left, a mirror) takes the quarter's centre, and nothing lies beside its left edge.
+  struct Quarter {
+    Vec2 local;
+    Rgb color;
+  };
+  const Quarter quarters[] = {{{0.25f, 0.75f}, kRed}, {{0.75f, 0.75f}, kGreen},
+                              {{0.25f, 0.25f}, kBlue}, {{0.75f, 0.25f}, kYellow}};
+  struct Case {
+    float degrees;
+    bool facingLeft;
+  };
+  AddCamera();
+  SpriteRenderer& r = AddSprite("split");
+  for (const Case& c : {Case{30, false}, Case{135, false}, Case{-60, false}, Case{30, true}, Case{200, true}}) {
+    SCOPED_TRACE(std::to_string(c.degrees) + (c.facingLeft ? " facing left" : ""));
+    r.transform().SetLocalEulerAngles({0, c.facingLeft ? 180.0f : 0.0f, c.degrees});
+    world.Render();
+    const float a = glm::radians(c.degrees);
+    auto screen = [&](Vec2 local) {
+      Vec2 w(local.x * std::cos(a) - local.y * std::sin(a), local.x * std::sin(a) + local.y * std::cos(a));
+      if (c.facingLeft) w.x = -w.x;
+      return Vec2(64 + 32 * w.x, 64 - 32 * w.y);  // 32 pixels a unit, the origin mid-screen
+    };
+    for (const Quarter& q : quarters) {
+      const Vec2 at = screen(q.local);
+      EXPECT_TRUE(Near(Pixel(static_cast<int>(at.x), static_cast<int>(at.y)), q.color));
+    }
+    const Vec2 beside = screen({-0.3f, 0.5f});
+    EXPECT_TRUE(Near(Pixel(static_cast<int>(beside.x), static_cast<int>(beside.y)), kBackground));
+  }
+}
+
 TEST_F(Sprites, FlashBlendsTowardsAWhiteSilhouetteKeepingAlpha) {
   AddCamera();
   SpriteRenderer& flashed = AddSprite("red", {-1, 0});
