@@ -65,8 +65,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // The return portal's spawn point (1.5 + 2.5, 3) of the level ahead.
         ArrivalCase{"ForwardToTheReturnPortal", "Level2", SceneId::Level3, {4, 3}},
-        // Level2's next-level portal stands at 57.5 facing left, its spawn point 2.5 before it.
-        ArrivalCase{"BackToTheNextLevelPortal", "Level3", SceneId::Level2, {55, 3}},
+        // Level2's next-level portal stands at (446, 15) facing left, its spawn point 2.5 before it.
+        ArrivalCase{"BackToTheNextLevelPortal", "Level3", SceneId::Level2, {443.5f, 15}},
         ArrivalCase{"IntoLevel1ByNoPortal", "Level5", SceneId::Level1, {-13.97f, 0}},
         ArrivalCase{"ElsewhereByNoPortalHeStaysAside", "Level4", SceneId::Level2, {-10, 0}}),
     [](const auto& p) { return std::string(p.param.name); });

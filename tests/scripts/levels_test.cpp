@@ -54,7 +54,6 @@ TEST_P(LevelReplay, ReachesTheNextLevelAliveWithThePortalsSave) {
 
 std::string SceneName(const ::testing::TestParamInfo<Replay>& p) { return p.param.scene; }
 
-// World 1: the meadow and the caves.
 // World 1, second half: the ledges, the lake, the rocket cliffs and the caves.
 INSTANTIATE_TEST_SUITE_P(World1Part2, LevelReplay,
                          ::testing::Values(Replay{"Level6", "level6.txt", 3800, "Level7"},
@@ -63,8 +62,11 @@ INSTANTIATE_TEST_SUITE_P(World1Part2, LevelReplay,
                                            Replay{"Level9", "level9.txt", 3650, "Level10"}),
                          SceneName);
 
+// World 1: the meadow and the first caves.
 INSTANTIATE_TEST_SUITE_P(World1, LevelReplay,
-                         ::testing::Values(Replay{"Level1", "level1.txt", 2960, "Level2"}), SceneName);
+                         ::testing::Values(Replay{"Level1", "level1.txt", 2960, "Level2"},
+                                           Replay{"Level2", "level2.txt", 3780, "Level3"}),
+                         SceneName);
 
 // World 2: the castle.
 INSTANTIATE_TEST_SUITE_P(World2, LevelReplay,
