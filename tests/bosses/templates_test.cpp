@@ -3,6 +3,10 @@
 #include "BossFixture.h"
 #include "enemies/BulletController.h"
 #include "engine/physics/PhysicsSystem.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "screens/BossHealthBar.h"
 
 using namespace engine;
 
@@ -47,6 +51,41 @@ TEST_P(BossTemplates, TheBodyLetsTheGuysBulletsThroughAndTheWeakPointRelaysThemW
   ShootAcross(Vec2(40, 6) + b.weakPoint, boss);
   EXPECT_EQ(boss.health, health - 1);
   EXPECT_TRUE(boss.damageFeedbackEffect->playBlinkEffect) << "the whole boss flashes";
+}
+
+// The bar shows once the fight is announced, names the boss, loses a twentieth of its width with
+// each hit on the weak point (none for a hit on the body) and goes when the boss dies.
+TEST_P(BossTemplates, ItsHealthBarNamesItFallsWithEachHitOnTheWeakPointAndGoesWhenItDies) {
+  const BossTemplate& b = GetParam();
+  Entity& e = Spawn(b.path, {40, 6});
+  auto& boss = *e.GetComponent<FinalBossBehaviour>();
+  BossHealthBar* bar = e.GetComponentInChildren<BossHealthBar>();
+  ASSERT_NE(bar, nullptr);
+  const auto shown = [&] { return bar->GetComponent<Canvas>()->enabled(); };
+  const auto width = [&] { return bar->fill->sizeDelta.x; };
+  Step();
+  EXPECT_FALSE(shown()) << "not before the fight is announced";
+  StepSeconds(2.1);
+  ASSERT_TRUE(shown());
+  EXPECT_FALSE(bar->nameText->text.empty());
+  EXPECT_EQ(bar->nameText->text, boss.bossName);
+  const float full = width();
+  EXPECT_GT(full, 0);
+  const int health = boss.health;
+  ASSERT_EQ(boss.fullHealth, health);
+
+  ShootAcross(Vec2(40, 6) + b.bodyOnly, boss);
+  Step();
+  EXPECT_FLOAT_EQ(width(), full);
+  ShootAcross(Vec2(40, 6) + b.weakPoint, boss);
+  Step();
+  EXPECT_FLOAT_EQ(width(), full * static_cast<float>(health - 1) / static_cast<float>(health));
+
+  boss.health = 1;
+  ShootAcross(Vec2(40, 6) + b.weakPoint, boss);
+  Step();
+  EXPECT_TRUE(boss.enemyIsDead);
+  EXPECT_FALSE(shown()) << "gone as the boss dies, before its explosions end";
 }
 
 INSTANTIATE_TEST_SUITE_P(Bosses, BossTemplates,

@@ -56,9 +56,9 @@ bool Atlas::has(const std::string& frame) const {
     return std::any_of(sprites_.begin(), sprites_.end(), [&](const Sprite& s) { return s.name == frame; });
 }
 
-void Atlas::add(const std::string& frame, Image img, Pivot pivot) {
+void Atlas::add(const std::string& frame, Image img, Pivot pivot, int border) {
     if (has(frame)) throw std::runtime_error(name_ + ": duplicate frame " + frame);
-    sprites_.push_back({frame, std::move(img), pivot});
+    sprites_.push_back({frame, std::move(img), pivot, border});
 }
 
 void Atlas::addClip(const std::string& clip, std::vector<Image> frames, Pivot pivot, int fps, bool loop) {
@@ -131,8 +131,9 @@ void Atlas::write(const std::filesystem::path& dir) const {
     for (std::size_t i = 0; i < placed.size(); ++i) {
         const Sprite& s = placed[i];
         js << "    " << quoted(s.name) << ": { \"x\": " << s.x << ", \"y\": " << s.y << ", \"w\": " << s.img.width()
-           << ", \"h\": " << s.img.height() << ", \"pivot\": [" << num(s.pivot.x) << ", " << num(s.pivot.y) << "] }"
-           << (i + 1 < placed.size() ? ",\n" : "\n");
+           << ", \"h\": " << s.img.height() << ", \"pivot\": [" << num(s.pivot.x) << ", " << num(s.pivot.y) << "]";
+        if (s.border > 0) js << ", \"border\": [" << s.border << ", " << s.border << ", " << s.border << ", " << s.border << "]";
+        js << " }" << (i + 1 < placed.size() ? ",\n" : "\n");
     }
     js << "  }";
     if (!tiles_.empty()) {

@@ -23,7 +23,8 @@ public:
     explicit Atlas(std::string name) : name_(std::move(name)) {}
 
     const std::string& name() const { return name_; }
-    void add(const std::string& frame, Image img, Pivot pivot);
+    // `border`: pixels kept unstretched on every side when the sprite is drawn 9-sliced.
+    void add(const std::string& frame, Image img, Pivot pivot, int border = 0);
     void addClip(const std::string& clip, std::vector<Image> frames, Pivot pivot, int fps, bool loop);
     void setTileOrder(std::vector<std::string> names) { tiles_ = std::move(names); }
     // The image of a frame added so far, or nullptr.
@@ -41,6 +42,7 @@ public:
         std::string name;
         Image img;
         Pivot pivot;
+        int border = 0;
         int x = 0, y = 0;
     };
 

@@ -61,20 +61,38 @@ void wrapped(F draw, float x) {
     draw(x + kW);
 }
 
-Image skyHills() {
+// Each world's picture comes in layers, farthest first, for parallax: the far one is opaque, the
+// nearer ones transparent above their skyline. Laid over each other they make the whole picture.
+Image hillsFar() {
     Image im(kW, kH);
     gradient(im, {pal::sky[1], pal::sky[2], pal::sky[3]}, 0, kH);
     Image sun(kW, kH);
     fillCircle(sun, {200, 30}, 12, pal::gold[3]);
     glow(sun, withAlpha(pal::white[3], 140), 4);
     over(im, sun);
+    return im;
+}
+
+Image hillsMid() {
+    Image im(kW, kH);
     ridge(im, 88, {{2, 10}, {5, 4}}, 0.3f, {pal::water[0], pal::sky[0], pal::sky[0], pal::sky[1]});
     ridge(im, 104, {{3, 8}, {7, 3}}, 1.1f, pal::rot);
+    return im;
+}
+
+Image hillsNear() {
+    Image im(kW, kH);
     ridge(im, 120, {{4, 6}, {9, 2}}, 2.0f, pal::grass);
     return im;
 }
 
-Image nightCastle() {
+Image layered(std::initializer_list<Image> layers) {
+    Image im(kW, kH);
+    for (const Image& layer : layers) over(im, layer);
+    return im;
+}
+
+Image castleFar() {
     Image im(kW, kH);
     gradient(im, {pal::night[0], pal::night[1], pal::night[2], pal::purple[1]}, 0, kH);
     stars(im, 100, 71);
@@ -83,6 +101,11 @@ Image nightCastle() {
     for (Vec2 p : {Vec2{54, 30}, Vec2{66, 42}, Vec2{62, 28}}) fillCircle(moon, p, 3, pal::bone[2]);
     glow(moon, withAlpha(pal::bone[3], 90), 5);
     over(im, moon);
+    return im;
+}
+
+Image castleMid() {
+    Image im(kW, kH);
     ridge(im, 110, {{2, 8}, {5, 3}}, 0.7f, {pal::night[0], pal::castle[0], pal::castle[0], pal::castle[1]});
     // Castle silhouette on the hill, kept clear of the seam.
     const Rgba sil = pal::castle[0];
@@ -94,11 +117,16 @@ Image nightCastle() {
     for (int x = 140; x < 210; x += 8) fillRect(im, x, 66, 5, 4, sil);
     for (Vec2 w : {Vec2{141, 64}, Vec2{178, 60}, Vec2{209, 66}, Vec2{160, 86}, Vec2{190, 90}})
         fillRect(im, static_cast<int>(w.x), static_cast<int>(w.y), 2, 4, pal::gold[2]);
+    return im;
+}
+
+Image castleNear() {
+    Image im(kW, kH);
     ridge(im, 128, {{3, 5}, {8, 2}}, 1.9f, {pal::ink, pal::night[0], pal::night[0], pal::night[1]});
     return im;
 }
 
-Image alienSky() {
+Image alienFar() {
     Image im(kW, kH);
     gradient(im, {pal::purple[0], pal::purple[1], pal::alien[1], pal::alien[2]}, 0, kH);
     stars(im, 90, 73);
@@ -107,6 +135,11 @@ Image alienSky() {
     ring(planets, {180, 40}, 34, 31, withAlpha(pal::ice[3], 200));
     sphere(planets, {50, 24}, 8, pal::alien);
     over(im, planets);
+    return im;
+}
+
+Image alienMid() {
+    Image im(kW, kH);
     ridge(im, 112, {{3, 9}, {7, 4}}, 0.4f, {pal::purple[0], pal::alien[0], pal::alien[0], pal::alien[1]});
     // Mushroom-like spires, wrapped across the seam.
     for (int k = 0; k < 5; ++k) {
@@ -119,6 +152,11 @@ Image alienSky() {
             },
             x);
     }
+    return im;
+}
+
+Image alienNear() {
+    Image im(kW, kH);
     ridge(im, 130, {{4, 4}, {11, 2}}, 2.3f, {pal::ink, pal::purple[0], pal::purple[0], pal::purple[1]});
     return im;
 }
@@ -143,7 +181,7 @@ Image clouds() {
     return im;
 }
 
-Image caveWall() {
+Image caveFar() {
     Image im(kW, kH);
     for (int y = 0; y < kH; ++y)
         for (int x = 0; x < kW; ++x) {
@@ -152,6 +190,12 @@ Image caveWall() {
             if (n > 0.49f && n < 0.51f) c = pal::suit[3];
             im.set(x, y, c);
         }
+    return im;
+}
+
+// Stalactites and stalagmites with the glinting crystals between them.
+Image caveNear() {
+    Image im(kW, kH);
     for (int k = 0; k < 12; ++k) {
         const float x = k * 21.3f + 6;
         const float len = 10 + hash01(k, 0, 93) * 26;
@@ -173,11 +217,24 @@ Image caveWall() {
 
 Atlas drawBackgrounds() {
     Atlas a("backgrounds");
-    a.add("sky_hills", skyHills(), kCentre);
-    a.add("night_castle", nightCastle(), kCentre);
-    a.add("alien_sky", alienSky(), kCentre);
+    const Image hills[] = {hillsFar(), hillsMid(), hillsNear()};
+    const Image castle[] = {castleFar(), castleMid(), castleNear()};
+    const Image alien[] = {alienFar(), alienMid(), alienNear()};
+    const Image cave[] = {caveFar(), caveNear()};
+    a.add("sky_hills", layered({hills[0], hills[1], hills[2]}), kCentre);
+    a.add("night_castle", layered({castle[0], castle[1], castle[2]}), kCentre);
+    a.add("alien_sky", layered({alien[0], alien[1], alien[2]}), kCentre);
     a.add("clouds", clouds(), kCentre);
-    a.add("cave_wall", caveWall(), kCentre);
+    a.add("cave_wall", layered({cave[0], cave[1]}), kCentre);
+    // The same pictures as parallax layers, farthest first.
+    const char* const depth[] = {"far", "mid", "near"};
+    for (int i = 0; i < 3; ++i) {
+        a.add(std::string("hills_") + depth[i], hills[i], kCentre);
+        a.add(std::string("castle_") + depth[i], castle[i], kCentre);
+        a.add(std::string("alien_") + depth[i], alien[i], kCentre);
+    }
+    a.add("cave_far", cave[0], kCentre);
+    a.add("cave_near", cave[1], kCentre);
     return a;
 }
 

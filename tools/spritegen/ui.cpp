@@ -224,6 +224,20 @@ Image skull() {
     return im;
 }
 
+// The boss's health: a red bar lit along its top, 2 px caps darker so it reads as a tube when
+// stretched (9-slice, 3 px borders).
+Image healthFill() {
+    Image im(16, 12);
+    for (int y = 0; y < 12; ++y)
+        for (int x = 0; x < 16; ++x) {
+            Rgba c = y < 3 ? pal::red[3] : y < 8 ? pal::red[2] : pal::red[1];
+            if (x < 2 || x >= 14 || y == 11) c = pal::red[0];
+            if (y == 1 && x >= 3 && x < 13) c = pal::pink[3];
+            im.set(x, y, c);
+        }
+    return im;
+}
+
 }  // namespace
 
 Atlas drawUi() {
@@ -273,6 +287,8 @@ Atlas drawUi() {
               }),
               kCentre, 12, true);
     a.add("skull", skull(), kCentre);
+    a.add("health_frame", frame(48, 24, 6, 3, pal::stone, withAlpha(pal::night[0], 230)), kCentre, 8);
+    a.add("health_fill", healthFill(), kCentre, 3);
     return a;
 }
 

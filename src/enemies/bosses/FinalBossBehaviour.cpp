@@ -22,6 +22,7 @@ constexpr int kEasyHealth = 2;
 }  // namespace
 
 void FinalBossBehaviour::OnAwakeObject() {
+  fullHealth = health;
   if (finalBossId == FinalBossId::None) {
     Log::Error(entity().Path() + ": " + TypeName() + " field 'finalBossId' is None; its kill is saved as no boss's");
   }
@@ -47,7 +48,7 @@ Sequence FinalBossBehaviour::ReportBossFight() {
 }
 
 void FinalBossBehaviour::OnEnemyAwake() {
-  if (const GameManager* game = GameManager::instance(); game && game->BossIsEasy()) health = kEasyHealth;
+  if (const GameManager* game = GameManager::instance(); game && game->BossIsEasy()) health = fullHealth = kEasyHealth;
   if (StaysDead()) {
     world().Destroy(entity());
     return;
@@ -82,4 +83,5 @@ Sequence FinalBossBehaviour::DestroyBossEffect() {
 void FinalBossBehaviour::Fields(FieldVisitor& v) {
   EnemyBehaviour::Fields(v);
   v("finalBossId", finalBossId);
+  v("bossName", bossName);
 }

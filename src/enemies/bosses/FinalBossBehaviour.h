@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "enemies/EnemyBehaviour.h"
 #include "nrbf/SaveRecords.h"
 
@@ -7,6 +9,11 @@
 /// the level hears of the kill. Controllers only choose the next attack.
 class FinalBossBehaviour : public EnemyBehaviour {
  public:
+  /// Shown over its health bar; the entity's name when empty.
+  std::string bossName;
+  /// The health it starts the fight with (its placed health, or an easy boss's), for the bar.
+  int fullHealth = 0;
+
   void OnAwakeObject() override;
   void OnEnemyAwake() override;
   void OnEnemyUpdate() override { OnFinalBossUpdate(); }
