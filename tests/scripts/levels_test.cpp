@@ -54,9 +54,10 @@ TEST_P(LevelReplay, ReachesTheNextLevelAliveWithThePortalsSave) {
 
 std::string SceneName(const ::testing::TestParamInfo<Replay>& p) { return p.param.scene; }
 
-// World 1, second half: the ledges, the lake, the rocket cliffs and the caves.
+// World 1, second half: the trap meadow, the ledges, the lake, the rocket cliffs and the caves.
 INSTANTIATE_TEST_SUITE_P(World1Part2, LevelReplay,
-                         ::testing::Values(Replay{"Level6", "level6.txt", 3800, "Level7"},
+                         ::testing::Values(Replay{"Level5", "level5.txt", 3880, "Level6"},
+                                           Replay{"Level6", "level6.txt", 3800, "Level7"},
                                            Replay{"Level7", "level7.txt", 3750, "Level8"},
                                            Replay{"Level8", "level8.txt", 3750, "Level9"},
                                            Replay{"Level9", "level9.txt", 3650, "Level10"}),
