@@ -1,10 +1,13 @@
 #include "game/GamePersistenceSystem.h"
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/platform/Platform.h"
+#include "game/FallGuard.h"
 #include "game/GameIds.h"
 #include "game/ServiceAccess.h"
 #include "nrbf/AtomicFile.h"
@@ -122,7 +125,24 @@ std::optional<GameData> GamePersistenceSystem::LoadGame() {
   if (folder.empty()) return std::nullopt;
   const std::string path = folder + "/game.data";
   Log::Info(path);
-  return Read<GameData>(path);
+  std::optional<GameData> data = Read<GameData>(path);
+  if (data && !Playable(data->currentScene)) {
+    // Continue would fade the menu out into nothing: the game goes on from the first level.
+    Log::Error(path + ": field 'currentScene' is " + EnumName(data->currentScene) +
+               ", which names no scene of the game; it goes on from Level1");
+    data->currentScene = SceneId::Level1;
+    data->playerLastPosition.reset();
+  }
+  return data;
+}
+
+bool GamePersistenceSystem::Playable(SceneId id) const {
+  const std::string name = EnumName(id);
+  if (!EnumParse<SceneId>(name)) return false;
+  const auto& scenes = world().buildList();
+  return scenes.empty() || std::any_of(scenes.begin(), scenes.end(), [&](const std::string& scene) {
+           return fs::path(scene).stem().string() == name;
+         });
 }
 
 std::optional<GameData> GamePersistenceSystem::LoadGameAndUpdatePlayerPosition() {
@@ -175,10 +195,19 @@ Sequence GamePersistenceSystem::UpdateGuyPosition() {
   co_await Wait(0.1);
   const auto data = LoadGame();
   GuyController* guy = GuyController::instance();
-  if (guy && data && data->playerLastPosition) {
+  if (guy && data && data->playerLastPosition && SavedPositionInLevel(*data)) {
     const VectorSerializable3& p = *data->playerLastPosition;
     guy->transform().SetPosition({p.x, p.y, p.z});
   }
+}
+
+bool GamePersistenceSystem::SavedPositionInLevel(const GameData& data) {
+  const VectorSerializable3& p = *data.playerLastPosition;
+  World* current = World::Current();
+  if (current && std::isfinite(p.z) && InsideLevel(*current, {p.x, p.y}, FallGuard::kMargin)) return true;
+  Log::Error("game.data: the saved position (" + std::to_string(p.x) + ", " + std::to_string(p.y) + ", " +
+             std::to_string(p.z) + ") lies outside the level; the Guy starts at its spawn");
+  return false;
 }
 
 void GamePersistenceSystem::OnLoadNewLevel() {

@@ -23,6 +23,7 @@ class GamePersistenceSystem : public engine::Component, public ISceneStateReport
   /// Creates the slot folder when it is missing.
   void CheckCurrentSlot();
   void SaveGame(const GameData& gameData);
+  /// The stored progress; one whose scene is not in the game goes on from Level1, logged.
   std::optional<GameData> LoadGame();
   std::optional<GameData> LoadGameAndUpdatePlayerPosition();
   /// Deletes every file directly inside the slot folder.
@@ -30,6 +31,9 @@ class GamePersistenceSystem : public engine::Component, public ISceneStateReport
   void SaveFinalBossState(const FinalBossStateData& finalBossStateData);
   std::optional<FinalBossStateData> LoadFinalBossState(FinalBossId finalBossId);
   engine::Sequence UpdateGuyPosition();
+  /// Whether the stored position lies in the current level; logged when it does not, and the
+  /// Guy stays at the level's spawn.
+  static bool SavedPositionInLevel(const GameData& data);
   /// Game time played since this run last saved, continued or deleted the game: what a save
   /// adds to the stored play time.
   float UnsavedPlayTime() const;
@@ -50,6 +54,7 @@ class GamePersistenceSystem : public engine::Component, public ISceneStateReport
   void RestartPlayClock();
   /// Temporary files of saves cut short by a crash, in the data and slot folders.
   void RemoveStaleTemporaries() const;
+  bool Playable(SceneId id) const;
 
   using Record = std::variant<GameData, FinalBossStateData>;
   /// The record in `path` if it holds a T. A file that cannot be read is set aside, and the last

@@ -33,7 +33,8 @@ GameData RestartFromSave() {
 engine::Sequence MoveGuyToSave(std::optional<GameData> data) {
   co_await engine::Wait(0.1);
   GuyController* guy = GuyController::instance();
-  if (guy && data && data->playerLastPosition && !GameManager::instance()->RestartSameScene()) {
+  if (guy && data && data->playerLastPosition && !GameManager::instance()->RestartSameScene() &&
+      GamePersistenceSystem::SavedPositionInLevel(*data)) {
     guy->UpdatePosition({data->playerLastPosition->x, data->playerLastPosition->y});
   }
 }

@@ -2,12 +2,15 @@
 
 #include <filesystem>
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <fstream>
 #include <limits>
 
 #include "engine/platform/Platform.h"
 #include "game/CheckPoint.h"
 #include "game/GameManager.h"
+#include "game/GameIds.h"
 #include "game/GamePersistenceSystem.h"
 #include "game/SceneHelper.h"
 #include "game/ScenePortal.h"
@@ -178,6 +181,63 @@ TEST_F(Persistence, ContinueMovesTheGuyToTheStoredPositionAfterTheLoad) {
   EXPECT_NEAR(guy->transform().position().x, 12.0f, 0.01f);
   EXPECT_NEAR(guy->transform().position().y, 3.0f, 0.05f);
 }
+
+struct SavedPlaceCase {
+  const char* name;
+  std::int32_t scene;
+  float x, y;
+  std::string expected;
+};
+
+class SavedPlaces : public Persistence, public ::testing::WithParamInterface<SavedPlaceCase> {};
+
+// Continue with a stored scene or position the game cannot use: it goes on from Level1 or from
+// the level's spawn, and says why.
+TEST_P(SavedPlaces, ContinueStartsSomewherePlayable) {
+  const SavedPlaceCase& c = GetParam();
+  GameData data;
+  data.currentScene = static_cast<SceneId>(c.scene);
+  data.playerLastPosition = VectorSerializable3(c.x, c.y, 0);
+  saves->CheckCurrentSlot();
+  ASSERT_TRUE(save::WriteFile(folder / "slot0" / "game.data", data));
+  const auto saved = saves->LoadGameAndUpdatePlayerPosition();
+  ASSERT_TRUE(saved);
+  ASSERT_TRUE(world.LoadScene(engine::EnumName(saved->currentScene)));
+  EXPECT_EQ(world.activeScene(), c.scene == 3 ? "Level3" : "Level1");
+  Entity* guy = world.FindWithTag("Player");
+  ASSERT_NE(guy, nullptr);
+  const Vec3 spawn = guy->transform().position();
+  saves->OnLoadNewLevel();
+  StepSeconds(0.2);
+  EXPECT_TRUE(Logged(c.expected)) << ::testing::PrintToString(log);
+  const Vec3 now = guy->transform().position();
+  EXPECT_TRUE(std::isfinite(now.x) && std::isfinite(now.y));
+  EXPECT_NEAR(now.x, spawn.x, 1.0f);
+}
+
+std::uint32_t Bits(float f) {
+  std::uint32_t u;
+  std::memcpy(&u, &f, sizeof u);
+  return u;
+}
+float FromBits(std::uint32_t u) {
+  float f;
+  std::memcpy(&f, &u, sizeof f);
+  return f;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SavedPlaces,
+    ::testing::Values(
+        SavedPlaceCase{"SceneBeyondTheList", 27, 0, 0, "field 'currentScene' is 27, which names no scene of the game; it goes on from Level1"},
+        SavedPlaceCase{"SceneUnknown", 99, 0, 0, "field 'currentScene' is 99"},
+        SavedPlaceCase{"SceneNegative", -1, 0, 0, "field 'currentScene' is -1"},
+        SavedPlaceCase{"PositionNaN", 3, std::numeric_limits<float>::quiet_NaN(), 0, "lies outside the level; the Guy starts at its spawn"},
+        SavedPlaceCase{"PositionInfinite", 3, 0, -std::numeric_limits<float>::infinity(), "lies outside the level"},
+        SavedPlaceCase{"PositionFarBelow", 3, 0, -1e8f, "lies outside the level"},
+        // One flipped bit of the exponent of a plausible x.
+        SavedPlaceCase{"PositionWithAFlippedBit", 3, FromBits(Bits(12.0f) ^ (1u << 29)), 2, "lies outside the level"}),
+    [](const auto& p) { return std::string(p.param.name); });
 
 struct PortalCase {
   const char* scene;
