@@ -85,6 +85,22 @@ TEST_P(BossLevels, TheScriptBeatsTheBossWhoseKillIsSavedAndTheLevelReloadedHasNo
   EXPECT_EQ(reload.log.find("currentMusic music_boss"), std::string::npos) << "no fight announced";
 }
 
+class GiantsHall : public GameRunTest {};
+
+TEST_F(GiantsHall, WalkingThroughTheArenaDoorUnlocksElGigante) {
+  const GameRun run = Play("door", "Level10", 300, Script("boss_head.txt"));
+  EXPECT_NE(run.log.find("achievement \"El Gigante\" unlocked"), std::string::npos) << run.log;
+  const nlohmann::json board = nlohmann::json::parse(ReadWholeFile(run.data / "playgames.json"), nullptr, false);
+  ASSERT_TRUE(board.is_object());
+  const nlohmann::json ids =
+      nlohmann::json::parse(ReadWholeFile(std::string(RIFFRUN_TEST_DIR) + "/../assets/gpgs.json"), nullptr, false);
+  const std::string leaderboard = ids["leaderboards"][0]["id"];
+  const std::string achievement = ids["achievements"][0]["id"];
+  ASSERT_EQ(board["leaderboards"][leaderboard].size(), 1u) << "one score for one walk through the door";
+  EXPECT_EQ(board["leaderboards"][leaderboard][0]["score"], 5);
+  EXPECT_TRUE(board["achievements"][achievement]["unlocked"].get<bool>());
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Bosses, BossLevels,
     ::testing::Values(BossLevel{"Level10", "boss_head.txt", "HeadBoss", "HeadBossController", "music_level"},
