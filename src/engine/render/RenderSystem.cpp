@@ -131,13 +131,22 @@ void RenderSystem::Render() {
   batch_.ResetStats();
   display_.BeginDraw();
   SDL_Renderer* sdl = display_.renderer();
-  // Screen not covered by any camera shows black, not the last frame.
-  SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
-  SDL_RenderFillRect(sdl, nullptr);
+  const std::vector<Camera*> cameras = ActiveCameras();
+  // Screen not covered by any camera shows black, not the last frame; a camera that clears the
+  // whole screen covers it already, and in software a fill of the whole frame is not free.
+  const Vec2 screen = display_.size();
+  const bool covered = std::any_of(cameras.begin(), cameras.end(), [screen](const Camera* c) {
+    const PixelRect p = c->pixelRect(screen);
+    return c->clearFlags == Camera::ClearFlags::SolidColor && p.x <= 0.5f && p.y <= 0.5f &&
+           p.x + p.w >= screen.x - 0.5f && p.y + p.h >= screen.y - 0.5f;
+  });
+  if (!covered) {
+    SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
+    SDL_RenderFillRect(sdl, nullptr);
+  }
 
   Gather(entries_);
-  const std::vector<Camera*> cameras = ActiveCameras();
   for (const Camera* c : cameras) DrawCamera(*c, entries_);
   stats_.cameras = static_cast<int>(cameras.size());
   if (screenPass_) {

@@ -31,6 +31,12 @@ TEST_F(Cameras, EachDrawsIntoItsViewportRectByDepth) {
   full.depth = 2;
   world.Render();
   EXPECT_TRUE(Near(Pixel(96, 32), kBackground));
+
+  // Without the full-screen camera what no camera covers is black, not the last frame.
+  full.SetEnabled(false);
+  world.Render();
+  EXPECT_TRUE(Near(Pixel(20, 100), {0, 0, 0}));
+  EXPECT_TRUE(Near(Pixel(96, 32), kRed));
 }
 
 TEST_F(Cameras, CullingMaskAndClearFlags) {
