@@ -9,11 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/audio/AudioSystem.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
-#include "engine/physics/PhysicsSystem.h"
+#include "SceneLoads.h"
 
 using namespace engine;
 
@@ -123,19 +122,7 @@ void LoadLargestScene(benchmark::State& state) {
     state.SkipWithError("no scene in the build list");
     return;
   }
-  World world;
-  world.AddSystem<PhysicsSystem>(world).LoadSettings("physics.json");
-  world.AddSystem<AudioSystem>(world, AudioBackend::None);
-  for (auto _ : state) {
-    if (!world.LoadScene(scene)) {
-      state.SkipWithError("the scene does not load");
-      break;
-    }
-    // Copies of the persistent services the scene brings go at the end of the next frame.
-    state.PauseTiming();
-    world.Frame(kDt);
-    state.ResumeTiming();
-  }
+  LoadSceneRepeatedly(state, scene);
   state.SetLabel(scene);
 }
 BENCHMARK(LoadLargestScene)->Name("Scene/LoadLargest")->Unit(benchmark::kMillisecond);

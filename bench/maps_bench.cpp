@@ -9,19 +9,16 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/audio/AudioSystem.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/core/TiledMap.h"
 #include "engine/core/World.h"
-#include "engine/physics/PhysicsSystem.h"
+#include "SceneLoads.h"
 
 namespace fs = std::filesystem;
 using namespace engine;
 
 namespace {
-
-constexpr float kDt = 1.0f / 60.0f;
 
 /// An assets folder of links to the game's, with the fixtures' scenes and maps beside the game's
 /// tilesets.
@@ -59,19 +56,7 @@ class FixtureAssets {
 void LoadLevel(benchmark::State& state, const char* scene) {
   Log::SetQuiet(true);
   FixtureAssets assets;
-  World world;
-  world.AddSystem<PhysicsSystem>(world).LoadSettings("physics.json");
-  world.AddSystem<AudioSystem>(world, AudioBackend::None);
-  for (auto _ : state) {
-    if (!world.LoadScene(scene)) {
-      state.SkipWithError("the scene does not load");
-      break;
-    }
-    // Copies of the persistent services the scene brings go at the end of the next frame.
-    state.PauseTiming();
-    world.Frame(kDt);
-    state.ResumeTiming();
-  }
+  LoadSceneRepeatedly(state, scene);
 }
 
 /// A map is read once a run and shared; this is that first read (its tilesets already read).
