@@ -29,7 +29,7 @@ const char* UsageText() {
          "  --screenshot N:FILE.png  capture frame N (may be repeated)\n"
          "  --dump FILE.json         live entities at exit\n"
          "  --log FILE               copy of the engine log\n"
-         "  --size WxH               window size (default 1280x720)\n"
+         "  --size WxH               window size (default 1280x720; sides 64 to 16384)\n"
          "  --fullscreen             start in fullscreen\n"
          "  --renderer auto|gpu|software  how the window draws (auto: the graphics card if any)\n";
 }
@@ -91,8 +91,9 @@ std::optional<std::string> ParseOptions(int argc, char** argv, AppOptions& out) 
     } else if (arg == "--size") {
       const auto x = value(v) ? v.find('x') : std::string_view::npos;
       if (x == std::string_view::npos || !ParseNumber(v.substr(0, x), out.width) ||
-          !ParseNumber(v.substr(x + 1), out.height) || out.width < 64 || out.height < 64) {
-        return "--size takes WIDTHxHEIGHT, each at least 64";
+          !ParseNumber(v.substr(x + 1), out.height) || out.width < 64 || out.height < 64 ||
+          out.width > AppOptions::kMaxSide || out.height > AppOptions::kMaxSide) {
+        return "--size takes WIDTHxHEIGHT, each from 64 to " + std::to_string(AppOptions::kMaxSide);
       }
       out.windowChosen = true;
     } else {

@@ -13,6 +13,8 @@ struct Screenshot {
 
 /// The command line of a run.
 struct AppOptions {
+  /// The largest window side --size takes: beyond it the display's own buffers cannot be made.
+  static constexpr int kMaxSide = 16384;
   bool headless = false;
   /// Stop after this many frames; none runs until the window closes.
   std::optional<std::uint64_t> frames;

@@ -53,6 +53,8 @@ bool WriteDump(const World& world, const std::string& path) {
     return false;
   }
   out << DumpWorld(world).dump(1) << '\n';
+  out.close();
+  if (!out) Log::Error(path + ": cannot write the dump (the disk may be full)");
   return static_cast<bool>(out);
 }
 

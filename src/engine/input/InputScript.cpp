@@ -156,6 +156,9 @@ namespace {
 constexpr int kMaxIncludeDepth = 8;
 
 std::optional<std::string> ReadText(const std::string& path, std::string& text) {
+  // A folder opens like a file and reads as nothing: an empty script would play on unasked.
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) return path + ": is a folder, not an input script";
   std::ifstream in(path, std::ios::binary);
   if (!in) return path + ": file not found";
   std::ostringstream all;
