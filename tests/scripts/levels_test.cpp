@@ -78,7 +78,8 @@ INSTANTIATE_TEST_SUITE_P(World2, LevelReplay,
                                            Replay{"Level15", "level15.txt", 4040, "Level16"},
                                            Replay{"Level16", "level16.txt", 5120, "Level17"},
                                            Replay{"Level17", "level17.txt", 3850, "Level18"},
-                                           Replay{"Level18", "level18.txt", 4070, "Level19"}),
+                                           Replay{"Level18", "level18.txt", 4070, "Level19"},
+                                           Replay{"Level19", "level19.txt", 4080, "Level20"}),
                          SceneName);
 
 // World 3: the alien base.
