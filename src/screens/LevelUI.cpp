@@ -1,5 +1,6 @@
 #include "screens/LevelUI.h"
 
+#include "enemies/bosses/LevelManager.h"
 #include "engine/core/Methods.h"
 #include "engine/core/World.h"
 #include "engine/ui/Text.h"
@@ -24,6 +25,11 @@ LevelUI* LevelUI::instance() { return service::Registered(instance_, "UI/Screens
 
 void LevelUI::ShowLevelName() {
   if (Text* label = text.get()) label->text = EnumName(SceneHelper::instance()->GetCurrentSceneId());
+  if (Text* below = subtitle.get()) {
+    const LevelManager* level = world().FindObjectOfType<LevelManager>();
+    below->text = level ? level->title : std::string();
+    if (Entity* strip = below->entity().parent()) strip->SetActive(!below->text.empty());
+  }
   StartSequence(_ShowScreen());
 }
 
@@ -55,4 +61,5 @@ void LevelUI::RestartGame() { gameData = RestartFromSave(); }
 void LevelUI::Fields(FieldVisitor& v) {
   v("canvasFade", canvasFade);
   v("text", text);
+  v("subtitle", subtitle);
 }

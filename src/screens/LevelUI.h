@@ -16,6 +16,9 @@ class LevelUI : public engine::Component {
  public:
   engine::Ref<CanvasFade> canvasFade;
   engine::Ref<engine::Text> text;
+  /// The level's own name under the scene's, from the level's LevelManager; shown with its parent, the
+  /// strip behind it, only when there is one.
+  engine::Ref<engine::Text> subtitle;
   /// Shows since the last advertisement this screen brought; class-wide, never saved.
   static int gameOverCounter;
   std::optional<GameData> gameData;

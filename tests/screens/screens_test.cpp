@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 
+#include "enemies/bosses/LevelManager.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Random.h"
 #include "engine/ui/Canvas.h"
@@ -89,6 +90,24 @@ TEST_F(Screens, TheTitleShowsTheSceneNameAndFadesInASecondLater) {
   EXPECT_EQ(Alpha(*title), 0);
   Step();
   EXPECT_GT(Alpha(*title), 0);
+}
+
+// The level's own name, when its LevelManager has one, on a strip under the scene's name.
+TEST_F(Screens, TheTitleAddsTheLevelsOwnNameBelowWhenItHasOne) {
+  for (const std::string name : {"The Docking Bay", ""}) {
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(world.LoadScene("Level9"));
+    Step();
+    LevelManager* level = world.FindObjectOfType<LevelManager>();
+    ASSERT_NE(level, nullptr);
+    level->title = name;
+    LevelUI* title = LevelUI::instance();
+    title->ShowLevelName();
+    EXPECT_EQ(title->text->text, "Level9") << "the scene's name stays";
+    EXPECT_EQ(title->subtitle->text, name);
+    EXPECT_EQ(title->subtitle->entity().activeInHierarchy(), !name.empty());
+    StepUntil([&] { return world.FindObjectOfType<LevelUI>() == nullptr; });
+  }
 }
 
 TEST_F(Screens, ARewardedVideoHoldsTheTitleBackUntilItCloses) {

@@ -23,4 +23,5 @@ void LevelManager::FinalBossWasKilled() {
 void LevelManager::Fields(FieldVisitor& v) {
   v("musicLevel", musicLevel);
   v("musicBossLevel", musicBossLevel);
+  v("title", title);
 }

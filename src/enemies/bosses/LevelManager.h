@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
 #include "enemies/bosses/IFinalBossStateReporter.h"
@@ -10,6 +12,8 @@ class LevelManager : public engine::Component, public IFinalBossStateReporter {
  public:
   engine::Asset<engine::AudioClip> musicLevel;
   engine::Asset<engine::AudioClip> musicBossLevel;
+  /// The level's own name, shown smaller under the scene's on its title card; none when empty.
+  std::string title;
 
   void StartBossFight() override;
   void FinalBossWasKilled() override;
