@@ -36,7 +36,7 @@ TEST_F(Level3Fight, TheShotEnemiesAreGoneAndTheGuyDiesOnTheLedge) {
   EXPECT_FALSE(Has(r.dump, "SkeletonArena"));
   EXPECT_FALSE(Has(r.dump, "BatArena"));
   EXPECT_TRUE(Has(r.dump, "SkeletonLedge"));  // his killer
-  EXPECT_TRUE(Has(r.dump, "Zombie"));
+  EXPECT_TRUE(Has(r.dump, "BatCave")) << "the enemies further on are untouched";
   for (const auto& e : r.dump["entities"]) EXPECT_NE(e["tag"], "Player") << e["path"];
   EXPECT_EQ(GameState(r.dump), "GameOver");
 
