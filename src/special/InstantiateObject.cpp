@@ -19,7 +19,9 @@ std::string InstantiateObject::ObjectNameOf(const Template& objectTemplate) {
   const auto components = root.find("components");
   if (components == root.end() || !components->is_array()) return "";
   for (const nlohmann::json& c : *components) {
-    if (c.value("type", "") != "PhysicsObject") continue;
+    // Anything in the list may be malformed: the loader reports it, this only skips it.
+    const auto type = c.is_object() ? c.find("type") : c.end();
+    if (type == c.end() || *type != "PhysicsObject") continue;
     const auto name = c.find("ObjectName");
     return name != c.end() && name->is_string() ? name->get<std::string>() : "";
   }

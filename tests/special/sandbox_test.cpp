@@ -81,6 +81,17 @@ TEST_F(SandboxTest, EveryShippedObjectIsNamedAndBuildsCleanly) {
   EXPECT_FALSE(names.contains(""));
 }
 
+TEST_F(SandboxTest, AnObjectTemplateWithAMalformedComponentListHasNoNameAndStopsNothing) {
+  for (const char* text : {R"({"components": [7, "PhysicsObject", null, {"type": 3}]})",
+                           R"({"components": {"type": "PhysicsObject"}})", R"([1, 2])",
+                           R"({"components": [[], {"type": "PhysicsObject", "ObjectName": 5}]})"}) {
+    std::string error;
+    const auto t = Template::Parse(text, "Special/Sandbox/Broken", "Broken.json", error);
+    ASSERT_TRUE(t) << error;
+    EXPECT_EQ(InstantiateObject::ObjectNameOf(*t), "") << text;
+  }
+}
+
 TEST_F(SandboxTest, ASecondSpawnWithinTheCoolDownDoesNothing) {
   InstantiateObject& panel = Panel({"Crate", "Ball"}, 0.5f);
   Step();
