@@ -67,7 +67,8 @@ INSTANTIATE_TEST_SUITE_P(World1Part2, LevelReplay,
 INSTANTIATE_TEST_SUITE_P(World1, LevelReplay,
                          ::testing::Values(Replay{"Level1", "level1.txt", 2960, "Level2"},
                                            Replay{"Level2", "level2.txt", 3780, "Level3"},
-                                           Replay{"Level3", "level3.txt", 3720, "Level4"}),
+                                           Replay{"Level3", "level3.txt", 3720, "Level4"},
+                                           Replay{"Level4", "level4.txt", 3760, "Level5"}),
                          SceneName);
 
 // World 2: the castle.
