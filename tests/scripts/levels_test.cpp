@@ -55,7 +55,7 @@ TEST_P(LevelReplay, ReachesTheNextLevelAliveWithThePortalsSave) {
 std::string SceneName(const ::testing::TestParamInfo<Replay>& p) { return p.param.scene; }
 
 // World 1, second half: the trap meadow, the ledges, the lake, the rocket cliffs and the caves.
-INSTANTIATE_TEST_SUITE_P(World1Part2, LevelReplay,
+INSTANTIATE_TEST_SUITE_P(World1SecondHalf, LevelReplay,
                          ::testing::Values(Replay{"Level5", "level5.txt", 3880, "Level6"},
                                            Replay{"Level6", "level6.txt", 3800, "Level7"},
                                            Replay{"Level7", "level7.txt", 3750, "Level8"},
