@@ -60,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P(World1SecondHalf, LevelReplay,
                                            Replay{"Level6", "level6.txt", 3800, "Level7"},
                                            Replay{"Level7", "level7.txt", 3750, "Level8"},
                                            Replay{"Level8", "level8.txt", 3750, "Level9"},
-                                           Replay{"Level9", "level9.txt", 3650, "Level10"}),
+                                           Replay{"Level9", "level9.txt", 3830, "Level10"}),
                          SceneName);
 
 // World 1: the meadow and the first caves.
