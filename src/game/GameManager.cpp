@@ -58,7 +58,7 @@ bool GameManager::RestartSameScene() {
 
 void GameManager::ShowJoysticks() {
   if (!IsLevel(SceneHelper::instance()->GetCurrentSceneId())) return;
-  if (platformId != PlatformId::Android || !Settings::Current().showTouchControls) return;
+  if (!TouchBuild() || !Settings::Current().showTouchControls) return;
   if (JoysticksUIController* joysticks = JoysticksUIController::instance()) joysticks->ShowControls();
 }
 

@@ -16,7 +16,7 @@ namespace {
 
 bool TouchBuild() {
   const GameManager* manager = GameManager::instance();
-  return manager && manager->platformId == PlatformId::Android;
+  return manager && manager->TouchBuild();
 }
 
 /// The controls bound to `name`, named for the device in use; the bare name when none are.
