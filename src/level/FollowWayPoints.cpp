@@ -5,7 +5,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/Methods.h"
 #include "engine/core/World.h"
-#include "level/WayPointsManager.h"
 
 using namespace engine;
 
@@ -25,7 +24,7 @@ void FollowWayPoints::OnCreate() {
 }
 
 void FollowWayPoints::TakeNextPoint() {
-  if (WayPointsManager* path = wayPointsManager.get()) currentPosition = path->GetNextPoint();
+  if (WayPointsManager* path = wayPointsManager.get()) currentPosition = path->GetNextPoint(progress);
 }
 
 void FollowWayPoints::Activate() {
@@ -57,9 +56,9 @@ void FollowWayPoints::OnUpdate() {
     return;
   }
   TakeNextPoint();
-  if (path->LoopClosed() && activateExternaly) {
+  if (progress.LoopClosed() && activateExternaly) {
     active = false;
-    path->Restart();
+    progress.Restart();
   } else {
     StartSequence(StartDelay());
   }
@@ -73,4 +72,7 @@ void FollowWayPoints::Fields(FieldVisitor& v) {
   v("wayPointsManager", wayPointsManager);
   v("currentPosition", currentPosition);
   v("active", active);
+  v("indexPoint", progress.indexPoint);
+  v("closeLoop", progress.closeLoop);
+  v("waitLoop", progress.waitLoop);
 }

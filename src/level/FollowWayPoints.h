@@ -1,7 +1,6 @@
 #pragma once
 #include "engine/core/Component.h"
-
-class WayPointsManager;
+#include "level/WayPointsManager.h"
 
 /// Moves its entity from waypoint to waypoint at a constant speed, pausing at each. It either
 /// starts by itself and loops forever, or waits for Activate() and stops after one lap.
@@ -17,6 +16,7 @@ class FollowWayPoints : public engine::Component {
   /// World x and y of the waypoint being approached.
   engine::Vec2 currentPosition{0, 0};
   bool active = false;
+  WayPointProgress progress;
 
   /// Heads for the path's next point at once, even when already on the way to another.
   void Activate();

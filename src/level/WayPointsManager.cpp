@@ -19,36 +19,23 @@ Vec2 WayPointsManager::PointAt(int child) const {
   return Vec2(points[static_cast<std::size_t>(child)]->transform().position());
 }
 
-Vec2 WayPointsManager::GetNextPoint() {
+Vec2 WayPointsManager::GetNextPoint(WayPointProgress& progress) const {
   const int count = static_cast<int>(entity().children().size());
-  if (waitLoop && !closeLoop && indexPoint == 1) {
-    closeLoop = true;
-    waitLoop = false;
+  if (progress.waitLoop && !progress.closeLoop && progress.indexPoint == 1) {
+    progress.closeLoop = true;
+    progress.waitLoop = false;
   }
-  if (indexPoint >= count) {
-    indexPoint = 0;
-    waitLoop = true;
+  if (progress.indexPoint >= count) {
+    progress.indexPoint = 0;
+    progress.waitLoop = true;
   }
-  const Vec2 point = PointAt(indexPoint);
-  const int handedOut = indexPoint;
-  indexPoint = handedOut + 1;
+  const int handedOut = progress.indexPoint;
+  progress.indexPoint = handedOut + 1;
   // With a single point the lap closes and reopens in one call, so it is never seen closed.
-  if (waitLoop && handedOut == 0 && closeLoop) closeLoop = false;
-  return point;
-}
-
-void WayPointsManager::Restart() {
-  indexPoint = 0;
-  closeLoop = false;
-  waitLoop = false;
+  if (progress.waitLoop && handedOut == 0 && progress.closeLoop) progress.closeLoop = false;
+  return PointAt(handedOut);
 }
 
 Vec2 WayPointsManager::GetRandomPoint() const {
   return PointAt(Random::Range(0, static_cast<int>(entity().children().size())));
-}
-
-void WayPointsManager::Fields(FieldVisitor& v) {
-  v("indexPoint", indexPoint);
-  v("closeLoop", closeLoop);
-  v("waitLoop", waitLoop);
 }

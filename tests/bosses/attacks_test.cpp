@@ -202,8 +202,8 @@ TEST_F(Attacks, AThrowKindOutsideTheListIsReportedAndThrowsNothing) {
 
 class Platforms : public Attacks {
  protected:
-  /// Platforms waiting to be set off, each on a path of its own; a path hands out one point per
-  /// activation, so its index counts them.
+  /// Platforms waiting to be set off, each on a path of its own; each activation takes one point,
+  /// so a platform's index counts them.
   std::vector<FollowWayPoints*> MakePlatforms(int n) {
     std::vector<FollowWayPoints*> out;
     for (int i = 0; i < n; ++i) {
@@ -218,10 +218,10 @@ class Platforms : public Attacks {
     }
     return out;
   }
-  static int Activations(const FollowWayPoints& f) { return f.wayPointsManager->indexPoint; }
+  static int Activations(const FollowWayPoints& f) { return f.progress.indexPoint; }
   static void Reset(const std::vector<FollowWayPoints*>& platforms) {
     for (FollowWayPoints* f : platforms) {
-      f->wayPointsManager->Restart();
+      f->progress.Restart();
       f->active = false;
     }
   }

@@ -51,6 +51,7 @@ class WayPoints : public WorldTest {
 
 TEST_F(WayPoints, PointsComeOutInChildOrderAndTheLapClosesOnTheSecondPointAfterTheWrap) {
   WayPointsManager& path = Path({{0, 0}, {4, 0}, {4, 3}});
+  WayPointProgress progress;
   struct Call {
     Vec2 point;
     bool closed;
@@ -58,32 +59,34 @@ TEST_F(WayPoints, PointsComeOutInChildOrderAndTheLapClosesOnTheSecondPointAfterT
   const Call calls[] = {{{0, 0}, false}, {{4, 0}, false}, {{4, 3}, false}, {{0, 0}, false},
                         {{4, 0}, true},  {{4, 3}, true},  {{0, 0}, false}, {{4, 0}, true}};
   for (const Call& c : calls) {
-    EXPECT_EQ(path.GetNextPoint(), c.point);
-    EXPECT_EQ(path.LoopClosed(), c.closed);
+    EXPECT_EQ(path.GetNextPoint(progress), c.point);
+    EXPECT_EQ(progress.LoopClosed(), c.closed);
   }
-  path.Restart();
-  EXPECT_TRUE(path.IsFirstPoint());
-  EXPECT_FALSE(path.LoopClosed());
-  EXPECT_EQ(path.GetNextPoint(), Vec2(0, 0));
+  progress.Restart();
+  EXPECT_TRUE(progress.IsFirstPoint());
+  EXPECT_FALSE(progress.LoopClosed());
+  EXPECT_EQ(path.GetNextPoint(progress), Vec2(0, 0));
 }
 
 TEST_F(WayPoints, PointsAreReadWhereTheyAreWhenHandedOut) {
   WayPointsManager& path = Path({{0, 0}, {4, 0}});
   path.entity().children()[1]->transform().SetPosition({9, 9, 0});
-  path.GetNextPoint();
-  EXPECT_EQ(path.GetNextPoint(), Vec2(9, 9));
+  WayPointProgress progress;
+  path.GetNextPoint(progress);
+  EXPECT_EQ(path.GetNextPoint(progress), Vec2(9, 9));
   for (int i = 0; i < 20; ++i) {
     const Vec2 p = path.GetRandomPoint();
     EXPECT_TRUE(p == Vec2(0, 0) || p == Vec2(9, 9));
   }
-  EXPECT_EQ(path.indexPoint, 2);  // random picks move nothing
+  EXPECT_EQ(progress.indexPoint, 2);  // random picks move nothing
 }
 
 TEST_F(WayPoints, ASinglePointPathNeverClosesItsLap) {
   WayPointsManager& path = Path({{2, 2}});
+  WayPointProgress progress;
   for (int i = 0; i < 10; ++i) {
-    EXPECT_EQ(path.GetNextPoint(), Vec2(2, 2));
-    EXPECT_FALSE(path.LoopClosed());
+    EXPECT_EQ(path.GetNextPoint(progress), Vec2(2, 2));
+    EXPECT_FALSE(progress.LoopClosed());
   }
 }
 
@@ -95,10 +98,34 @@ TEST_F(WayPoints, AnExternallyStartedMoverMakesOneLapPerActivation) {
   const std::vector<Vec2> lap{{0, 0}, {4, 0}, {4, 3}, {0, 0}};
   EXPECT_EQ(Stops(lift, 5), lap);
   EXPECT_FALSE(lift.active);
-  EXPECT_TRUE(path.IsFirstPoint());  // the manager was restarted
-  EXPECT_FALSE(path.LoopClosed());
+  EXPECT_TRUE(lift.progress.IsFirstPoint());  // its progress was restarted
+  EXPECT_FALSE(lift.progress.LoopClosed());
   lift.Activate();
   EXPECT_EQ(Stops(lift, 5), lap);
+}
+
+TEST_F(WayPoints, MoversSharingAPathEachMakeTheirOwnLap) {
+  WayPointsManager& path = Path({{0, 0}, {4, 0}, {4, 3}});
+  FollowWayPoints* lifts[] = {&Mover(path, {0, 0}, true), &Mover(path, {0, 0}, true)};
+  std::vector<Vec2> stops[2];
+  bool was[2] = {false, false};
+  for (int frame = 0; frame < 8 * 60; ++frame) {
+    if (frame == 0 || frame == 20) {  // the second sets off behind the first
+      lifts[frame ? 1 : 0]->Activate();
+      was[frame ? 1 : 0] = true;
+    }
+    Step();
+    for (int i = 0; i < 2; ++i) {
+      if (was[i] && !lifts[i]->active) stops[i].push_back(Rounded(lifts[i]->entity().transform().position()));
+      was[i] = lifts[i]->active;
+    }
+  }
+  const std::vector<Vec2> lap{{0, 0}, {4, 0}, {4, 3}, {0, 0}};
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(stops[i], lap);
+    EXPECT_FALSE(lifts[i]->active);
+  }
 }
 
 TEST_F(WayPoints, AnExternallyStartedMoverOnOnePointPausesForever) {
