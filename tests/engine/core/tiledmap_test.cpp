@@ -116,6 +116,13 @@ TEST_F(TiledMaps, ObjectsBecomeTemplateInstancesWithTypedOverrides) {
   EXPECT_TRUE(log.empty()) << log.front();
 }
 
+TEST_F(TiledMaps, AChildsFieldIsNamedAfterTheLastColonWhateverTheChildsNameHolds) {
+  ASSERT_TRUE(world.LoadScene("Mapped"));
+  EXPECT_EQ(Get("Zone/Inner").GetComponent<MapProbe>()->label, "a:b.c");
+  EXPECT_EQ(Get("Zone/Rim:1.2").GetComponent<MapProbe>()->count, 4);
+  EXPECT_TRUE(log.empty()) << log.front();
+}
+
 TEST_F(TiledMaps, ShapesGivePlacesBoxesAndPaths) {
   ASSERT_TRUE(world.LoadScene("Mapped"));
   ExpectNear(Get("Corner").transform().position(), {0, 3, 0});
