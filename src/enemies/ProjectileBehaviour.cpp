@@ -13,26 +13,18 @@ namespace {
 constexpr float kDegreesPerRadian = 57.29578f;
 }
 
-LiveList<ProjectileBehaviour>& ProjectileBehaviour::All() {
-  static LiveList<ProjectileBehaviour> all;
-  return all;
-}
+void ProjectileBehaviour::JoinLists() { world().Live<ProjectileBehaviour>().Add(*this, live_); }
 
-ProjectileBehaviour::~ProjectileBehaviour() {
-  if (liveIndex_ != SIZE_MAX) All().Remove(*this);
-}
-
-int ProjectileBehaviour::LiveCount(const World& world) {
+int ProjectileBehaviour::LiveCount(World& world) {
   int count = 0;
-  for (const ProjectileBehaviour* p : All().Items()) {
+  for (const ProjectileBehaviour* p : world.Live<ProjectileBehaviour>().Items()) {
     const Entity& e = p->entity();
-    count += &e.world() == &world && !p->isDestroying() && !e.isDestroying() && e.activeInHierarchy();
+    count += !p->isDestroying() && !e.isDestroying() && e.activeInHierarchy();
   }
   return count;
 }
 
 void ProjectileBehaviour::OnCreate() {
-  All().Add(*this);  // listed from its creation hook, once it has an entity
   if (aliveDuration > 0) StartSequence(StartDestruction());
 }
 

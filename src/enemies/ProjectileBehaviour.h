@@ -4,15 +4,13 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/SceneFile.h"
-#include "engine/render/LiveList.h"
+#include "engine/core/LiveList.h"
 #include "enemies/InvisibleReport.h"
 
 /// An enemy projectile: flies by itself in world space, lives a limited time or until it leaves
 /// the screen, and explodes when its time is up.
 class ProjectileBehaviour : public engine::Component, public InvisibleReport {
  public:
-  ~ProjectileBehaviour() override;
-
   /// Seconds; zero or less lives until it leaves the screen.
   float aliveDuration = -1;
 
@@ -23,7 +21,7 @@ class ProjectileBehaviour : public engine::Component, public InvisibleReport {
   void OnInvisible() override;
   virtual void OnAwakeProjectile() = 0;
   /// Enemy projectiles of every kind on the active entities of `world`.
-  static int LiveCount(const engine::World& world);
+  static int LiveCount(engine::World& world);
 
   void OnCreate() override;
   void OnUpdate() override;
@@ -34,14 +32,13 @@ class ProjectileBehaviour : public engine::Component, public InvisibleReport {
   void Move(engine::Vec2 velocity);
   engine::Asset<engine::Template> explosionPrefab;
   engine::Vec2 force{-1, 0};
+  void JoinLists() override;
 
  private:
-  friend class engine::LiveList<ProjectileBehaviour>;
-  /// Every created projectile of every world, so attack states count them without casting
-  /// every component of the scene each frame.
-  static engine::LiveList<ProjectileBehaviour>& All();
   engine::Sequence StartDestruction();
-  std::size_t liveIndex_ = SIZE_MAX;
+  // Listed in its world, so attack states count projectiles without casting every component
+  // of the scene each frame.
+  engine::LiveSlot<ProjectileBehaviour> live_;
 };
 
 /// Flies straight.

@@ -72,6 +72,11 @@ class Component : public Object {
   virtual void OnPointerDown() {}
   virtual void OnPointerUp() {}
 
+ protected:
+  /// Runs once the component has its entity, before any hook: a class that keeps a list of
+  /// its own (World::Live) joins it here.
+  virtual void JoinLists() {}
+
  private:
   friend class Entity;
   friend class World;

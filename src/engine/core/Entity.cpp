@@ -106,6 +106,7 @@ Entity* Entity::Find(std::string_view path) {
 Component& Entity::AttachSilently(std::unique_ptr<Component> component) {
   component->entity_ = this;
   components_.push_back(std::move(component));
+  components_.back()->JoinLists();
   return *components_.back();
 }
 

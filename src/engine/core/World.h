@@ -8,6 +8,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Entity.h"
+#include "engine/core/LiveList.h"
 #include "engine/core/Sequence.h"
 
 namespace engine {
@@ -106,6 +107,14 @@ class World {
   const std::vector<Entity*>& entities() const { return entities_; }
   std::vector<Entity*> Roots() const;
 
+  /// This world's live objects of class T that joined it (cameras, renderers, canvases).
+  template <class T>
+  LiveList<T>& Live() {
+    std::unique_ptr<LiveListBase>& list = liveLists_[std::type_index(typeid(T))];
+    if (!list) list = std::make_unique<LiveList<T>>();
+    return static_cast<LiveList<T>&>(*list);
+  }
+
   // ---- Time ----
   const Clock& clock() const { return clock_; }
   /// A change takes effect from the next frame on.
@@ -188,6 +197,8 @@ class World {
   double fixedAccumulator_ = 0;
   bool frozen_ = false;
   SequenceRunner sequences_;
+  // Before the entities, so that every list outlives the components in it.
+  std::unordered_map<std::type_index, std::unique_ptr<LiveListBase>> liveLists_;
   std::vector<std::unique_ptr<Entity>> owned_;
   std::vector<Entity*> entities_;
   std::vector<Component*> components_;

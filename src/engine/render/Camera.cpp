@@ -8,13 +8,7 @@ namespace engine {
 
 RIFFRUN_REGISTER_COMPONENT(Camera);
 
-Camera::Camera() { All().Add(*this); }
-Camera::~Camera() { All().Remove(*this); }
-
-LiveList<Camera>& Camera::All() {
-  static LiveList<Camera> all;
-  return all;
-}
+void Camera::JoinLists() { world().Live<Camera>().Add(*this, live_); }
 
 Camera* Camera::main() {
   World* world = World::Current();

@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/core/Component.h"
-#include "engine/render/LiveList.h"
+#include "engine/core/LiveList.h"
 #include "engine/render/Rect.h"
 
 namespace engine {
@@ -26,11 +26,6 @@ class Camera : public Component {
   RIFFRUN_COMPONENT(Camera)
  public:
   enum class ClearFlags { SolidColor, Nothing };
-
-  Camera();
-  ~Camera() override;
-  /// Every camera of every world, in creation order.
-  static LiveList<Camera>& All();
 
   /// Half the height of the view in units.
   float orthographicSize = 5;
@@ -65,11 +60,13 @@ class Camera : public Component {
 
   void Fields(FieldVisitor& v) override;
 
+ protected:
+  void JoinLists() override;
+
  private:
-  friend class LiveList<Camera>;
   /// World units per screen pixel.
   float UnitsPerPixel(Vec2 screen) const;
-  std::size_t liveIndex_ = 0;
+  LiveSlot<Camera> live_;
 };
 
 }  // namespace engine

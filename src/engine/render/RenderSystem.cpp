@@ -21,16 +21,16 @@ void RenderSystem::RemoveOverlay(int id) {
 }
 
 namespace {
-/// A component of `world` that takes part in this frame.
-bool Live(const Component& c, const World& world) {
-  return &c.world() == &world && c.isActiveAndEnabled() && !c.isDestroying() && !c.entity().isDestroying();
+/// A component that takes part in this frame.
+bool Live(const Component& c) {
+  return c.isActiveAndEnabled() && !c.isDestroying() && !c.entity().isDestroying();
 }
 }  // namespace
 
 std::vector<Camera*> RenderSystem::ActiveCameras() const {
   std::vector<Camera*> cameras;
-  for (Camera* c : Camera::All().Items()) {
-    if (Live(*c, world_)) cameras.push_back(c);
+  for (Camera* c : world_.Live<Camera>().Items()) {
+    if (Live(*c)) cameras.push_back(c);
   }
   std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
   return cameras;
@@ -38,8 +38,8 @@ std::vector<Camera*> RenderSystem::ActiveCameras() const {
 
 void RenderSystem::Gather(std::vector<Entry>& out) const {
   out.clear();
-  for (Renderer* r : Renderer::All().Items()) {
-    if (!Live(*r, world_)) continue;
+  for (Renderer* r : world_.Live<Renderer>().Items()) {
+    if (!Live(*r)) continue;
     if (auto bounds = r->WorldBounds()) out.push_back({r, SortingLayers::IndexOf(r->sortingLayer), *bounds});
   }
   // Stable: renderers that tie keep creation order.
@@ -66,8 +66,8 @@ void RenderSystem::EndFrame() {
     changes.emplace_back(Ref<Renderer>(r), now);
   };
   std::vector<Ref<Renderer>> nowVisible;
-  for (Renderer* r : Renderer::All().Items()) {
-    if (!Live(*r, world_)) continue;
+  for (Renderer* r : world_.Live<Renderer>().Items()) {
+    if (!Live(*r)) continue;
     r->seenFrame_ = visibilityPass_;
     bool seen = false;
     if (auto bounds = r->WorldBounds()) {

@@ -1,5 +1,7 @@
 #include "engine/render/Renderer.h"
 
+#include "engine/core/World.h"
+
 namespace engine {
 namespace {
 const std::shared_ptr<const Material>& DefaultMaterial() {
@@ -8,13 +10,7 @@ const std::shared_ptr<const Material>& DefaultMaterial() {
 }
 }  // namespace
 
-Renderer::Renderer() { All().Add(*this); }
-Renderer::~Renderer() { All().Remove(*this); }
-
-LiveList<Renderer>& Renderer::All() {
-  static LiveList<Renderer> all;
-  return all;
-}
+void Renderer::JoinLists() { world().Live<Renderer>().Add(*this, live_); }
 
 Material& Renderer::material() {
   if (!own_) own_ = std::make_unique<Material>(sharedMaterial());

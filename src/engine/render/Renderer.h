@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "engine/render/LiveList.h"
+#include "engine/core/LiveList.h"
 #include "engine/render/Material.h"
 #include "engine/render/Rect.h"
 #include "engine/render/SpriteBatch.h"
@@ -26,12 +26,6 @@ struct DrawContext {
 /// Anything a camera draws: sorted by sorting layer, then order in layer, then creation.
 class Renderer : public Component {
  public:
-  Renderer();
-  ~Renderer() override;
-
-  /// Every renderer of every world, in creation order.
-  static LiveList<Renderer>& All();
-
   std::string sortingLayer = "Default";
   int sortingOrder = 0;
 
@@ -53,10 +47,12 @@ class Renderer : public Component {
 
   void Fields(FieldVisitor& v) override;
 
+ protected:
+  void JoinLists() override;
+
  private:
   friend class RenderSystem;
-  friend class LiveList<Renderer>;
-  std::size_t liveIndex_ = 0;
+  LiveSlot<Renderer> live_;
   bool visible_ = false;
   std::uint64_t seenFrame_ = 0;  // the visibility pass that last found it active
   std::shared_ptr<const Material> shared_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/World.h"
 #include "engine/ui/Button.h"
 
 namespace engine {
@@ -10,10 +11,7 @@ namespace engine {
 RIFFRUN_REGISTER_COMPONENT(Canvas);
 RIFFRUN_REGISTER_COMPONENT(CanvasGroup);
 
-LiveList<Canvas>& Canvas::All() {
-  static LiveList<Canvas> all;
-  return all;
-}
+void Canvas::JoinLists() { world().Live<Canvas>().Add(*this, live_); }
 
 float Canvas::ScaleFor(Vec2 screen) const {
   if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || screen.x <= 0 || screen.y <= 0) return 1;

@@ -2,7 +2,7 @@
 #include <functional>
 
 #include "engine/core/Component.h"
-#include "engine/render/LiveList.h"
+#include "engine/core/LiveList.h"
 
 namespace engine {
 
@@ -30,20 +30,18 @@ class Canvas : public Component {
   Ref<Button> cancelButton;
   std::function<void()> onCancel;
 
-  Canvas() { All().Add(*this); }
-  ~Canvas() override { All().Remove(*this); }
-  /// Every canvas of every world, so the UI finds its own without walking every entity.
-  static LiveList<Canvas>& All();
-
   /// Screen pixels per canvas unit on a screen of `screen` pixels.
   float ScaleFor(Vec2 screen) const;
 
   void Fields(FieldVisitor& v) override;
 
+ protected:
+  // Listed in its world, so the UI finds its canvases without walking every entity.
+  void JoinLists() override;
+
  private:
   friend class UiSystem;
-  friend class LiveList<Canvas>;
-  std::size_t liveIndex_ = 0;
+  LiveSlot<Canvas> live_;
   // Where the focus was when another canvas took it, to give it back.
   Ref<Button> lastFocused_;
 };

@@ -14,10 +14,7 @@ namespace engine {
 
 RIFFRUN_REGISTER_COMPONENT(Dropdown);
 
-LiveList<Dropdown>& Dropdown::All() {
-  static LiveList<Dropdown> all;
-  return all;
-}
+void Dropdown::JoinLists() { world().Live<Dropdown>().Add(*this, live_); }
 RIFFRUN_METHOD(Dropdown, Show);
 RIFFRUN_METHOD(Dropdown, Hide);
 RIFFRUN_METHOD(Dropdown, Toggle);

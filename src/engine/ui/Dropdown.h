@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "engine/render/LiveList.h"
+#include "engine/core/LiveList.h"
 #include "engine/core/Methods.h"
 #include "engine/render/Sprite.h"
 
@@ -48,18 +48,15 @@ class Dropdown : public Component {
   /// The button that opens it, or one of its open options.
   bool Owns(const Button* button) const;
 
-  Dropdown() { All().Add(*this); }
-  ~Dropdown() override { All().Remove(*this); }
-  /// Every dropdown of every world.
-  static LiveList<Dropdown>& All();
-
   void OnCreate() override;
   void OnDisable() override { Hide(); }
   void Fields(FieldVisitor& v) override;
 
+ protected:
+  void JoinLists() override;
+
  private:
-  friend class LiveList<Dropdown>;
-  std::size_t liveIndex_ = 0;
+  LiveSlot<Dropdown> live_;
   int Clamped(int index) const;
   void RefreshShownValue();
   Ref<Entity> list_;

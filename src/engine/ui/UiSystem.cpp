@@ -41,20 +41,20 @@ bool IsUnder(const Entity& e, const Entity& ancestor) {
   return false;
 }
 
-/// The live members of `list` in `world` on active entities: the UI's own components, found
-/// without walking every entity of the world.
+/// The world's components of class T on active entities: the UI's own, found without walking
+/// every entity of the world.
 template <class T>
-std::vector<T*> LiveIn(LiveList<T>& list, const World& world) {
+std::vector<T*> LiveIn(World& world) {
   std::vector<T*> out;
-  for (T* t : list.Items()) {
-    if (&t->world() == &world && t->entity().activeInHierarchy() && !t->entity().isDestroying()) out.push_back(t);
+  for (T* t : world.Live<T>().Items()) {
+    if (t->entity().activeInHierarchy() && !t->entity().isDestroying()) out.push_back(t);
   }
   return out;
 }
 
-std::vector<Dropdown*> OpenDropdowns(const World& world) {
+std::vector<Dropdown*> OpenDropdowns(World& world) {
   std::vector<Dropdown*> open;
-  for (Dropdown* d : LiveIn(Dropdown::All(), world)) {
+  for (Dropdown* d : LiveIn<Dropdown>(world)) {
     if (d->isOpen()) open.push_back(d);
   }
   return open;
@@ -78,7 +78,7 @@ UiSystem::UiSystem(World& world, RenderSystem& render) : world_(world), render_(
 std::vector<UiSystem::Node> UiSystem::Layout() const {
   const Vec2 screen = render_.display().size();
   std::vector<Layer> layers;
-  for (Canvas* c : LiveIn(Canvas::All(), world_)) {
+  for (Canvas* c : LiveIn<Canvas>(world_)) {
     // A canvas inside another one is laid out as part of it.
     const Entity* parent = c->entity().parent();
     if (c->isActiveAndEnabled() && !c->isDestroying() && !(parent && parent->GetComponentInParent<Canvas>())) {
