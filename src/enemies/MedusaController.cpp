@@ -8,10 +8,12 @@ using namespace engine;
 
 RIFFRUN_REGISTER_COMPONENT(MedusaController);
 
+void MedusaController::OnAwakeObject() { createdAt_ = world().clock().time; }
+
 void MedusaController::OnEnemyUpdate() {
   const Clock& clock = world().clock();
   const float ahead = glm::normalize(transform().right()).x;
-  const float wave = static_cast<float>(std::cos(clock.time * waveSpeed));
+  const float wave = static_cast<float>(std::cos((clock.time - createdAt_) * waveSpeed));
   transform().Translate({ahead * moveSpeed * clock.deltaTime, wave * amplitude * clock.deltaTime, 0});
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 #include "enemies/EnemyBehaviour.h"
 
-/// Flies straight ahead on a wave that follows the game clock, so heads with the same
-/// `waveSpeed` swing together.
+/// Flies straight ahead on a wave counted from the head's creation: the heads of a level, made
+/// with it, swing together whenever they wake, and a level plays the same whenever it is loaded.
 class MedusaController final : public EnemyBehaviour {
   RIFFRUN_COMPONENT(MedusaController)
  public:
@@ -13,7 +13,11 @@ class MedusaController final : public EnemyBehaviour {
   /// Peak vertical speed, units per second; the swing is 2 * amplitude / waveSpeed from top to bottom.
   float amplitude = 0;
 
+  void OnAwakeObject() override;
   void OnEnemyAwake() override {}
   void OnEnemyUpdate() override;
   void Fields(engine::FieldVisitor& v) override;
+
+ private:
+  double createdAt_ = 0;
 };

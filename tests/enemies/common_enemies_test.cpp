@@ -209,8 +209,11 @@ TEST_F(Flyer, AFlyerWakingAtItsHoverPointDoesNotMove) {
 
 // ---- Medusa head and zombie ---------------------------------------------------------------------
 
-TEST_F(EnemyTest, MedusaHeadsSwingInPhaseWithTheGameClockWhenEverTheyWoke) {
+TEST_F(EnemyTest, MedusaHeadsMadeTogetherSwingInPhaseWhenEverTheyWokeOnAWaveCountedFromTheirMaking) {
   SpawnGuy({0, 0});
+  // Heads made into a run already under way (a level after others) start their wave afresh.
+  StepSeconds(5.3);
+  const double made = world.clock().time;
   auto head = [&](const char* name, float y) -> MedusaController& {
     auto& m = Place(name, {0, y}, 180).AddComponent<MedusaController>();
     SetFields(m, {{"moveSpeed", 3}, {"waveSpeed", 2}, {"amplitude", 4}});
@@ -228,7 +231,7 @@ TEST_F(EnemyTest, MedusaHeadsSwingInPhaseWithTheGameClockWhenEverTheyWoke) {
     Step();
     const float dt = world.clock().deltaTime;
     const Vec2 da = Pos(early.entity()) - a, db = Pos(late.entity()) - b;
-    const float expected = static_cast<float>(std::cos(world.clock().time * 2)) * 4 * dt;
+    const float expected = static_cast<float>(std::cos((world.clock().time - made) * 2)) * 4 * dt;
     ASSERT_NEAR(da.y, expected, 1e-5f) << i;
     ASSERT_NEAR(db.y, da.y, 1e-5f) << i;
     ASSERT_NEAR(da.x, -3 * dt, 1e-5f) << i;  // facing left, it flies left
