@@ -2,6 +2,7 @@
 
 #include "engine/input/Input.h"
 #include "engine/input/TouchControls.h"
+#include "game/SceneHelper.h"
 #include "game/Settings.h"
 #include "screens/PauseScreen.h"
 
@@ -11,8 +12,10 @@ RIFFRUN_REGISTER_COMPONENT(PauseController);
 
 void PauseController::OnUpdate() {
   // The panel answers Cancel itself while it is open; this one sleeps with the rest of the game.
-  if (Input::GetButtonDown("Cancel") || TouchControls::WentDown("Pause") ||
-      (Input::FocusLost() && Settings::Current().pauseOnFocusLoss)) {
-    PauseScreen::Open();
-  }
+  const bool asked = Input::GetButtonDown("Cancel") || TouchControls::WentDown("Pause") ||
+                     (Input::FocusLost() && Settings::Current().pauseOnFocusLoss);
+  if (!asked) return;
+  // A menu answers Cancel with its own way back, so a refusal logged there would only be noise.
+  const SceneHelper* scenes = SceneHelper::instance();
+  if (scenes && IsLevel(scenes->GetCurrentSceneId())) PauseScreen::Open();
 }

@@ -115,14 +115,32 @@ TEST_F(Pause, ThePanelAndItsSettingsAreWalkedWithTheKeysAlone) {
   }
 }
 
-TEST_F(Pause, IsRefusedInTheMenusWhileLoadingAndInTheGameOver) {
+TEST_F(Pause, CancelInTheMenusGoesBackQuietlyWithoutAskingForAPause) {
+  struct Case {
+    const char* script;
+    const char* closed;  // the screen Cancel took back, if any
+  };
+  for (const Case& c : {Case{"30 tap Cancel\n40 focus lost\n50 focus gained\n", nullptr},
+                        Case{"10 click \"Settings\"\n100 tap Cancel\n", "SettingsScreen"},
+                        Case{"10 click \"Characters\"\n100 tap Cancel\n", "CharacterSelectorScreen"}}) {
+    SCOPED_TRACE(c.script);
+    const GameRun run = Play("menus", "MainScreen", 130, WriteScratch("menus.txt", c.script));
+    ASSERT_FALSE(run.dump.is_discarded());
+    EXPECT_EQ(run.dump["scene"], "MainScreen");
+    EXPECT_EQ(run.log.find("pause"), std::string::npos) << run.log;
+    if (c.closed) {
+      EXPECT_EQ(Entity(run.dump, c.closed), nullptr);
+    }
+  }
+}
+
+TEST_F(Pause, IsRefusedWhileLoadingAndInTheGameOver) {
   struct Case {
     const char* scene;
     const char* script;
     const char* refusal;
   };
-  for (const Case& c : {Case{"MainScreen", "30 tap Cancel\n", "pause refused: not in a level"},
-                        Case{"Level3", "30 tap Cancel\n40 click \"Main Menu\"\n45 tap Cancel\n",
+  for (const Case& c : {Case{"Level3", "30 tap Cancel\n40 click \"Main Menu\"\n45 tap Cancel\n",
                              "pause refused: a scene is loading"},
                         // The Guy walks into Level2's spikes; the game-over screen is up from frame 200.
                         Case{"Level2",
