@@ -1,4 +1,5 @@
 // The game's entry point: the save-file tool, or a run of the game.
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -14,6 +15,9 @@
 #include "screens/LevelUI.h"
 
 int main(int argc, char** argv) {
+  // Past a file-size limit a write then fails and is reported (the log, a save kept as it was)
+  // instead of the signal killing the game halfway through it.
+  std::signal(SIGXFSZ, SIG_IGN);
   if (argc > 1 && std::strcmp(argv[1], "save") == 0) return RunSaveTool(argc - 1, argv + 1);
   if (argc > 1 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
     std::fputs(engine::UsageText(), stdout);

@@ -14,13 +14,14 @@ struct CommandCase {
   std::string arguments;
   int status;
   std::string says;
+  std::string shellBefore = {};  // run by the shell before the game, as for a file-size limit
 };
 
 class CommandLine : public ::testing::TestWithParam<CommandCase> {};
 
 TEST_P(CommandLine, FailsWithAMessage) {
   const CommandCase& c = GetParam();
-  const std::string command = std::string("SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null '") + RIFFRUN_BINARY +
+  const std::string command = c.shellBefore + "SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null '" + RIFFRUN_BINARY +
                               "' --headless --frames 3 " + c.arguments + " 2>&1";
   FILE* pipe = popen(command.c_str(), "r");
   ASSERT_NE(pipe, nullptr);
@@ -43,6 +44,10 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{"InputIsAFolder", "--input '" + kTests + "'", 2, "is a folder, not an input script"},
         CommandCase{"DumpOnAFullDisk", "--dump /dev/full", 1, "/dev/full: cannot write the dump"},
         CommandCase{"LogNowhere", "--log /nonexistent/folder/run.log", 2, "cannot open the log file"},
+        // The log opens, then its lines stop reaching the disk.
+        CommandCase{"LogOnAFullDisk", "--log /dev/full", 1, "/dev/full: cannot write the log file"},
+        CommandCase{"LogPastTheFileSizeLimit", "--log \"$d/run.log\"", 1, "/run.log: cannot write the log file",
+                    "d=$(mktemp -d) && trap 'rm -rf \"$d\"' EXIT && ulimit -f 0 && "},
         CommandCase{"ScreenshotOnAFullDisk", "--screenshot 1:/dev/full", 1, "screenshot /dev/full: cannot write the file"}),
     [](const auto& p) { return std::string(p.param.name); });
 

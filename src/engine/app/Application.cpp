@@ -107,7 +107,7 @@ int Application::Run(const std::function<void(World&)>& onStarted) {
 
   int status = RunLoop();
   if (!o.dump.empty() && !WriteDump(world, o.dump)) status = 1;
-  Log::CloseFile();
+  if (!Log::CloseFile()) status = 1;
   return status;
 }
 

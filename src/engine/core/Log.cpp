@@ -9,6 +9,8 @@ namespace {
 
 struct LogState {
   std::ofstream file;
+  std::string path;
+  bool fileFailed = false;
   bool quiet = false;
   Log::Sink sink;
 };
@@ -16,6 +18,14 @@ struct LogState {
 LogState& State() {
   static LogState state;
   return state;
+}
+
+// Said once on stderr, even when quiet: the file can no longer tell, and a run that goes on with
+// half a log must not pass for a good one.
+void FileFailed(LogState& s) {
+  s.fileFailed = true;
+  s.file.close();
+  std::fprintf(stderr, "%s: cannot write the log file; later lines are not in it\n", s.path.c_str());
 }
 
 void Write(std::string_view prefix, std::string_view line) {
@@ -26,6 +36,7 @@ void Write(std::string_view prefix, std::string_view line) {
   if (s.file.is_open()) {
     s.file << prefix << line << '\n';
     s.file.flush();
+    if (!s.file) FileFailed(s);
   }
   if (s.sink) {
     s.sink(line);
@@ -39,11 +50,21 @@ void Log::Warning(std::string_view line) { Write("warning: ", line); }
 void Log::Error(std::string_view line) { Write("error: ", line); }
 
 bool Log::OpenFile(const std::string& path) {
-  State().file = std::ofstream(path, std::ios::out | std::ios::trunc);
-  return State().file.is_open();
+  LogState& s = State();
+  s.file = std::ofstream(path, std::ios::out | std::ios::trunc);
+  s.path = path;
+  s.fileFailed = false;
+  return s.file.is_open();
 }
 
-void Log::CloseFile() { State().file.close(); }
+bool Log::CloseFile() {
+  LogState& s = State();
+  if (s.file.is_open()) {
+    s.file.close();
+    if (!s.file) FileFailed(s);
+  }
+  return !s.fileFailed;
+}
 void Log::SetQuiet(bool quiet) { State().quiet = quiet; }
 void Log::SetSink(Sink sink) { State().sink = std::move(sink); }
 

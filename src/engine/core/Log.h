@@ -17,7 +17,9 @@ class Log {
 
   /// Copies every later line to `path`; false when the file cannot be opened.
   static bool OpenFile(const std::string& path);
-  static void CloseFile();
+  /// Closes the file; false when any line since OpenFile failed to reach it (a full disk, a
+  /// file-size limit), which was said once on stderr when it happened.
+  static bool CloseFile();
   /// Silences stderr (the file and the sink still get every line).
   static void SetQuiet(bool quiet);
   /// Receives every line after it is written; an empty sink removes it.
