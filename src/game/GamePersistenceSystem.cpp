@@ -98,16 +98,17 @@ std::optional<T> GamePersistenceSystem::Read(const std::string& path) {
   return *kept;
 }
 
-void GamePersistenceSystem::Write(const std::string& path, const Record& record) {
+bool GamePersistenceSystem::Write(const std::string& path, const Record& record) {
   if (unreadable_.contains(path)) {
     Log::Error(path + ": could not be read or set aside; not written over");
-    return;
+    return false;
   }
   if (auto status = save::WriteFile(path, record); !status) {
-    Log::Error(status.error().message);
-    return;
+    Log::Error(path + ": not saved: " + status.error().message);
+    return false;
   }
   lastGood_.insert_or_assign(path, record);
+  return true;
 }
 
 void GamePersistenceSystem::SaveGame(const GameData& gameData) {
@@ -115,8 +116,8 @@ void GamePersistenceSystem::SaveGame(const GameData& gameData) {
   const std::string folder = SlotFolder();
   if (folder.empty()) return;
   const std::string path = folder + "/game.data";
-  Log::Info(path);
-  Write(path, gameData);
+  // A long replay checks each portal's save by this line rather than by stopping at every one.
+  if (Write(path, gameData)) Log::Info(path + ": saved, currentScene " + EnumName(gameData.currentScene));
   RestartPlayClock();
 }
 

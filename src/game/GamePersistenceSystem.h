@@ -62,7 +62,8 @@ class GamePersistenceSystem : public engine::Component, public ISceneStateReport
   /// the file held.
   template <class T>
   std::optional<T> Read(const std::string& path);
-  void Write(const std::string& path, const Record& record);
+  /// False, with the reason logged, when nothing was written.
+  bool Write(const std::string& path, const Record& record);
   std::map<std::string, Record> lastGood_;
   /// Files that exist but could neither be read nor set aside: never written over.
   std::set<std::string> unreadable_;

@@ -87,6 +87,7 @@ TEST_P(FullDisk, KeepsTheOldFileAndSaysSo) {
   WithNoRoom([&] { c.write(folder, 2); });
   EXPECT_EQ(ReadWholeFile(file), before);
   EXPECT_TRUE(Logged(file.string())) << ::testing::PrintToString(log);
+  EXPECT_FALSE(Logged(": saved")) << "a write that failed is never reported as saved";
   EXPECT_EQ(Files(), files) << "no temporary file is left";
   c.write(folder, 3);
   EXPECT_NE(ReadWholeFile(file), before) << "with room again, the file is written";

@@ -73,7 +73,7 @@ TEST_F(Persistence, RecordsRoundTripAndEachOperationLogsItsPath) {
   data.playerMoney = 120;
   saves->SaveGame(data);
   saves->SaveFinalBossState({FinalBossId::Dracula, true});
-  EXPECT_TRUE(Logged((folder / "slot0" / "game.data").string()));
+  EXPECT_TRUE(Logged((folder / "slot0" / "game.data").string() + ": saved, currentScene Level5"));
   EXPECT_TRUE(Logged((folder / "slot0" / "fbsDracula.data").string()));
   const auto back = saves->LoadGame();
   ASSERT_TRUE(back);
