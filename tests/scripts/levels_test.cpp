@@ -81,7 +81,8 @@ INSTANTIATE_TEST_SUITE_P(World2, LevelReplay,
                                            Replay{"Level16", "level16.txt", 5120, "Level17"},
                                            Replay{"Level17", "level17.txt", 3850, "Level18"},
                                            Replay{"Level18", "level18.txt", 4070, "Level19"},
-                                           Replay{"Level19", "level19.txt", 4080, "Level20"}),
+                                           Replay{"Level19", "level19.txt", 4080, "Level20"},
+                                           Replay{"Level20", "level20.txt", 5380, "Level21"}),
                          SceneName);
 
 // World 3: the alien base.
