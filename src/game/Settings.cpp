@@ -11,10 +11,12 @@
 #include "engine/core/World.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/TouchControls.h"
+#include "engine/platform/Platform.h"
 #include "engine/render/Display.h"
 #include "engine/render/RenderSystem.h"
 #include "game/GameManager.h"
 #include "nrbf/AtomicFile.h"
+#include "screens/SettingsScreen.h"
 
 using nlohmann::json;
 
@@ -170,7 +172,15 @@ void Settings::Apply(engine::World& world, bool window) {
       };
     }
   }
-  if (auto* render = world.GetSystem<engine::RenderSystem>()) render->SetDrawWhenUnfocused(s.drawWhenUnfocused);
+  if (auto* render = world.GetSystem<engine::RenderSystem>()) {
+    render->SetDrawWhenUnfocused(s.drawWhenUnfocused);
+    // The key is a shortcut for the settings screen's toggle, so it is kept the same way.
+    render->fullscreenToggled = [](bool fullscreen) {
+      Current().fullscreen = fullscreen;
+      Save(engine::Platform::DataFolder());
+      if (SettingsScreen* screen = SettingsScreen::instance()) screen->Refresh();
+    };
+  }
   if (!s.showTouchControls) {
     engine::TouchControls::SetVisible(false);
   } else if (GameManager* manager = world.FindObjectOfType<GameManager>()) {

@@ -37,6 +37,8 @@ class SettingsScreen : public engine::Component {
   void NextWindowSize();
   void OpenControls();
   void Close();
+  /// Shows the settings as they now are (the fullscreen key changes one from outside).
+  void Refresh();
 
   void OnCreate() override;
   void Fields(engine::FieldVisitor& v) override;
@@ -44,7 +46,6 @@ class SettingsScreen : public engine::Component {
  private:
   /// Applies, saves and shows the settings as they now are.
   void Changed();
-  void Refresh();
 
   static engine::Ref<SettingsScreen> instance_;
 };

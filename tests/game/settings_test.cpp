@@ -80,6 +80,26 @@ TEST_F(SettingsRun, AChangeOnTheScreenIsKeptForTheNextRun) {
   EXPECT_EQ(Entity(second.dump, "PauseScreen"), nullptr);
 }
 
+TEST_F(SettingsRun, TheFullscreenKeyIsKeptForTheNextRunLikeTheScreensToggle) {
+  fs::create_directories(data());
+  std::ofstream(data() / "settings.json") << R"({"musicVolume": 0.5})";
+  struct Case {
+    const char* scene;
+    const char* script;
+    bool fullscreen;
+  };
+  // The second run starts in fullscreen from the file and leaves it from the pause panel.
+  for (const Case& c : {Case{"MainScreen", "30 tap Fullscreen\n", true},
+                        Case{"Level3", "30 tap Cancel\n40 tap Fullscreen\n", false}}) {
+    SCOPED_TRACE(c.script);
+    const GameRun run = Play("key", c.scene, 60, WriteScratch("key.txt", c.script), "shared");
+    const nlohmann::json saved = nlohmann::json::parse(ReadWholeFile(data() / "settings.json"), nullptr, false);
+    ASSERT_TRUE(saved.is_object()) << run.log;
+    EXPECT_EQ(saved["fullscreen"], c.fullscreen);
+    EXPECT_EQ(saved["musicVolume"], 0.5) << "the other settings are kept";
+  }
+}
+
 TEST_F(SettingsRun, ADamagedOrForeignFileIsSetAsideAndTheDefaultsUsed) {
   for (const char* content : {"{\"musicVolume\": 0.5,", "[1, 2, 3]", "{\"axes\": {}}"}) {
     SCOPED_TRACE(content);

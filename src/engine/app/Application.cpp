@@ -167,7 +167,7 @@ int Application::RunLoop() {
   World& world = *state_->world;
   Display& display = *state_->display;
   InputSystem& input = *state_->input;
-  const RenderSystem& render = *world.GetSystem<RenderSystem>();
+  RenderSystem& render = *world.GetSystem<RenderSystem>();
   const std::vector<Screenshot>& shots = o.screenshots;
   auto previous = std::chrono::steady_clock::now();
   int status = 0;
@@ -196,7 +196,7 @@ int Application::RunLoop() {
       scene = world.activeScene();
       Log::Info("scene " + scene + " at frame " + std::to_string(frame));
     }
-    if (!o.headless && Input::GetButtonDown("Fullscreen")) display.SetFullscreen(!display.fullscreen());
+    if (Input::GetButtonDown("Fullscreen")) render.ToggleFullscreen();
 
     const bool shotDue = std::any_of(shots.begin(), shots.end(), [&](const Screenshot& s) { return s.frame == frame; });
     if ((!o.headless && seen) || shotDue) world.Render();

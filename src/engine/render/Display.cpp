@@ -187,7 +187,10 @@ Display::~Display() {
 }
 
 void Display::SetFullscreen(bool fullscreen) {
-  if (!window_) return;
+  if (!window_) {
+    headlessFullscreen_ = fullscreen;
+    return;
+  }
   if (SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
     Log::Error(std::string("display: cannot change fullscreen: ") + SDL_GetError());
   }
@@ -198,7 +201,8 @@ void Display::SetWindowSize(int width, int height) {
 }
 
 bool Display::fullscreen() const {
-  return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+  if (!window_) return headlessFullscreen_;
+  return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
 }
 
 void Display::ResizeTarget() {

@@ -57,6 +57,7 @@ class Display {
   int height() const { return height_; }
   Vec2 size() const { return {static_cast<float>(width_), static_cast<float>(height_)}; }
 
+  /// Headless there is no window to change: the display only remembers what it was asked.
   void SetFullscreen(bool fullscreen);
   bool fullscreen() const;
   /// The window's size outside fullscreen, in screen pixels; nothing headless.
@@ -99,6 +100,7 @@ class Display {
   void DropUnusedTextures();
 
   SDL_Window* window_ = nullptr;
+  bool headlessFullscreen_ = false;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Surface* surface_ = nullptr;  // headless frame
   SDL_Texture* target_ = nullptr;   // windowed off-screen frame

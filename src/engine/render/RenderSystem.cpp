@@ -49,6 +49,11 @@ void RenderSystem::Gather(std::vector<Entry>& out) const {
   });
 }
 
+void RenderSystem::ToggleFullscreen() {
+  display_.SetFullscreen(!display_.fullscreen());
+  if (fullscreenToggled) fullscreenToggled(display_.fullscreen());
+}
+
 void RenderSystem::EndFrame() {
   ++visibilityPass_;
   const Vec2 screen = display_.size();

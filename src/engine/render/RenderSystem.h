@@ -44,6 +44,10 @@ class RenderSystem final : public System {
     int quads = 0;
     int batches = 0;
   };
+  /// The player's key between fullscreen and a window; `fullscreenToggled` hears the new mode.
+  void ToggleFullscreen();
+  std::function<void(bool fullscreen)> fullscreenToggled;
+
   /// Whether frames are drawn while the window does not have the focus (a player's setting).
   bool drawWhenUnfocused() const { return drawWhenUnfocused_; }
   void SetDrawWhenUnfocused(bool draw) { drawWhenUnfocused_ = draw; }
