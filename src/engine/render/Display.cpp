@@ -116,6 +116,7 @@ std::unique_ptr<Display> Display::Open(const DisplayOptions& options, std::strin
     d->width_ = options.width;
     d->height_ = options.height;
     d->software_ = true;
+    d->chunks_ = std::make_unique<ChunkCache>(d->renderer_);
     return d;
   }
   const bool gpu = options.renderer == RendererChoice::Gpu ||
@@ -171,12 +172,14 @@ bool Display::CreateRenderer(RendererChoice choice, std::string& error) {
     // drawn straight into it: no off-screen frame to copy every time.
     direct_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     software_ = direct_;
+    if (software_) chunks_ = std::make_unique<ChunkCache>(renderer_);
     Log::Info(std::string("display: renderer ") + info.name + (vsync_ ? " with vsync" : " without vsync"));
   }
   return true;
 }
 
 Display::~Display() {
+  chunks_.reset();
   DropTurned();
   for (auto& entry : textures_) DestroyTextures(entry.second);
   if (target_) SDL_DestroyTexture(target_);
@@ -241,6 +244,7 @@ void Display::Present() {
     SDL_RenderPresent(renderer_);
   }
   DropUnusedTextures();
+  if (chunks_) chunks_->EndFrame();
 }
 
 SDL_Surface* Display::Capture() const {
@@ -346,26 +350,18 @@ Display::Turned Display::TurnedPart(SDL_Texture* source, const std::array<Vec2, 
   made.height = static_cast<int>(std::ceil(std::abs(e1.y) + std::abs(e2.y))) + 2;
   made.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, made.width, made.height);
   if (made.texture) {
-    SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
-    SDL_Rect clip;
-    SDL_RenderGetClipRect(renderer_, &clip);
-    const bool clipped = SDL_RenderIsClipEnabled(renderer_);
-    SDL_SetRenderTarget(renderer_, made.texture);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
-    SDL_RenderClear(renderer_);
-    const Vec2 centre(static_cast<float>(made.width) / 2, static_cast<float>(made.height) / 2);
-    const Vec2 corners[4] = {centre - (e1 + e2) / 2.0f, centre + (e1 - e2) / 2.0f, centre + (e1 + e2) / 2.0f,
-                             centre - (e1 - e2) / 2.0f};
-    SDL_Vertex v[4];
-    for (int i = 0; i < 4; ++i) v[i] = {{corners[i].x, corners[i].y}, {255, 255, 255, 255}, {uvs[i].x, uvs[i].y}};
-    const int indices[6] = {0, 1, 3, 1, 2, 3};
-    // Copied as it is, alpha and all: blending would darken the part's soft edges.
-    SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
-    SDL_RenderGeometry(renderer_, source, v, 4, indices, 6);
-    SDL_SetTextureBlendMode(source, SDL_BLENDMODE_BLEND);
-    SDL_SetRenderTarget(renderer_, previous);
-    if (clipped) SDL_RenderSetClipRect(renderer_, &clip);
+    DrawIntoTexture(renderer_, made.texture, [&] {
+      const Vec2 centre(static_cast<float>(made.width) / 2, static_cast<float>(made.height) / 2);
+      const Vec2 corners[4] = {centre - (e1 + e2) / 2.0f, centre + (e1 - e2) / 2.0f, centre + (e1 + e2) / 2.0f,
+                               centre - (e1 - e2) / 2.0f};
+      SDL_Vertex v[4];
+      for (int i = 0; i < 4; ++i) v[i] = {{corners[i].x, corners[i].y}, {255, 255, 255, 255}, {uvs[i].x, uvs[i].y}};
+      const int indices[6] = {0, 1, 3, 1, 2, 3};
+      // Copied as it is, alpha and all: blending would darken the part's soft edges.
+      SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
+      SDL_RenderGeometry(renderer_, source, v, 4, indices, 6);
+      SDL_SetTextureBlendMode(source, SDL_BLENDMODE_BLEND);
+    });
     SDL_SetTextureBlendMode(made.texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(made.texture, SDL_ScaleModeNearest);
   }

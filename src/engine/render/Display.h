@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "engine/core/Math.h"
+#include "engine/render/ChunkCache.h"
 
 namespace engine {
 
@@ -90,6 +91,8 @@ class Display {
   /// 256ths of a full turn, mirrored when `mirror`; made once and kept, so turned sprites
   /// (projectiles, splats) cost a straight copy. Its texture is null when it cannot be made.
   Turned TurnedPart(SDL_Texture* source, const std::array<Vec2, 4>& uvs, int turn, int w, int h, bool mirror);
+  /// Software only (null otherwise): where static layers keep their pictures between frames.
+  ChunkCache* chunks() const { return chunks_.get(); }
 
  private:
   Display() = default;
@@ -130,6 +133,7 @@ class Display {
     std::size_t operator()(const TurnedKey& k) const;
   };
   std::unordered_map<TurnedKey, Turned, TurnedHash> turned_;
+  std::unique_ptr<ChunkCache> chunks_;  // its textures go before the renderer
 };
 
 }  // namespace engine

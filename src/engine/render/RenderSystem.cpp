@@ -120,7 +120,8 @@ void RenderSystem::DrawCamera(const Camera& camera, const std::vector<Entry>& en
     SDL_RenderFillRect(sdl, &clip);
   }
   if (camera.cullingMask.value != 0) {
-    DrawContext context{batch_, camera.WorldToScreenMatrix(screen), camera.ViewBounds(screen), pieces_};
+    DrawContext context{batch_, camera.WorldToScreenMatrix(screen), camera.ViewBounds(screen), pieces_,
+                        cacheStaticLayers_ ? display_.chunks() : nullptr};
     for (const Entry& e : entries) {
       if (!camera.cullingMask.Contains(e.renderer->entity().layer()) || !context.view.Overlaps(e.bounds)) continue;
       e.renderer->Draw(context);
@@ -134,6 +135,7 @@ void RenderSystem::DrawCamera(const Camera& camera, const std::vector<Entry>& en
 void RenderSystem::Render() {
   stats_ = {};
   batch_.ResetStats();
+  const int builds = display_.chunks() ? display_.chunks()->builds() : 0;
   display_.BeginDraw();
   SDL_Renderer* sdl = display_.renderer();
   const std::vector<Camera*> cameras = ActiveCameras();
@@ -161,6 +163,7 @@ void RenderSystem::Render() {
   for (const auto& [id, overlay] : overlays_) overlay(sdl, display_.width(), display_.height());
   stats_.quads = batch_.stats().quads;
   stats_.batches = batch_.stats().batches;
+  stats_.chunksBuilt = (display_.chunks() ? display_.chunks()->builds() : 0) - builds;
   display_.Present();
 }
 

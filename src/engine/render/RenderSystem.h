@@ -43,6 +43,8 @@ class RenderSystem final : public System {
     int renderersDrawn = 0;
     int quads = 0;
     int batches = 0;
+    /// Chunks of static layers drawn anew rather than copied from an earlier frame.
+    int chunksBuilt = 0;
   };
   /// The player's key between fullscreen and a window; `fullscreenToggled` hears the new mode.
   void ToggleFullscreen();
@@ -51,6 +53,11 @@ class RenderSystem final : public System {
   /// Whether frames are drawn while the window does not have the focus (a player's setting).
   bool drawWhenUnfocused() const { return drawWhenUnfocused_; }
   void SetDrawWhenUnfocused(bool draw) { drawWhenUnfocused_ = draw; }
+
+  /// Whether static layers are kept between frames where they can be (software drawing); on by
+  /// default, and the picture is the same either way.
+  bool cacheStaticLayers() const { return cacheStaticLayers_; }
+  void SetCacheStaticLayers(bool cache) { cacheStaticLayers_ = cache; }
 
   /// Counts of the last drawn frame.
   const Stats& stats() const { return stats_; }
@@ -79,6 +86,7 @@ class RenderSystem final : public System {
   std::vector<Ref<Renderer>> visible_;
   Stats stats_;
   bool drawWhenUnfocused_ = true;
+  bool cacheStaticLayers_ = true;
 };
 
 }  // namespace engine

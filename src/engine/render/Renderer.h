@@ -12,6 +12,8 @@
 
 namespace engine {
 
+class ChunkCache;
+
 /// What a renderer draws through, for one camera.
 struct DrawContext {
   SpriteBatch& batch;
@@ -21,6 +23,8 @@ struct DrawContext {
   Rect view;
   /// Reused between renderers so drawing allocates nothing once warm.
   std::vector<SpritePiece>& pieces;
+  /// Where static layers keep their pictures between frames; null when they draw afresh.
+  ChunkCache* chunks = nullptr;
 };
 
 /// Anything a camera draws: sorted by sorting layer, then order in layer, then creation.

@@ -105,13 +105,17 @@ void SpriteBatch::Emit(SDL_Texture* texture, const Sprite& sprite, std::span<con
   const float texH = static_cast<float>(sprite.texture->height());
   const float left = static_cast<float>(sprite.rect.x);
   const float bottom = static_cast<float>(sprite.rect.y + sprite.rect.h);  // texture rows run down
+  // Whole pixels are counted from the origin put on a whole pixel, so that the same local point
+  // lands the same distance from it wherever the camera is: a block of cells drawn once and
+  // copied later matches the cells drawn one by one.
+  const Vec2 wholeOrigin = glm::round(Vec2(toScreen[3]));
   for (const SpritePiece& p : pieces) {
     const Vec2 l[4] = {p.local.min, {p.local.max.x, p.local.min.y}, p.local.max, {p.local.min.x, p.local.max.y}};
     const Vec2 px[4] = {p.pixels.min, {p.pixels.max.x, p.pixels.min.y}, p.pixels.max, {p.pixels.min.x, p.pixels.max.y}};
     std::array<Vec2, 4> corners, uvs;
     for (std::size_t i = 0; i < 4; ++i) {
-      corners[i] = Vec2(toScreen * Vec4(l[i], 0, 1));
-      if (wholePixels) corners[i] = glm::round(corners[i]);
+      corners[i] = wholePixels ? wholeOrigin + glm::round(Vec2(toScreen * Vec4(l[i], 0, 0)))
+                               : Vec2(toScreen * Vec4(l[i], 0, 1));
       uvs[i] = {(left + px[i].x) / texW, (bottom - px[i].y) / texH};
     }
     if (display_.software() && EmitTurned(texture, corners, uvs, color)) continue;

@@ -3,6 +3,9 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/render/Bitmap.h"
+#include "engine/render/ChunkCache.h"
+#include "engine/render/Display.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Tilemap.h"
 
@@ -35,6 +38,15 @@ std::optional<Rect> TilemapRenderer::WorldBounds() const {
   return TransformBounds(MapArea(*map), WorldMatrixOf(transform()));
 }
 
+const Sprite* TilemapRenderer::SpriteOf(const Atlas& atlas, int tile) const {
+  const Sprite* sprite = atlas.Tile(tile).get();
+  if (!sprite && missingTiles_.insert(tile).second) {
+    Log::Error("TilemapRenderer on '" + entity().Path() + "': tile " + std::to_string(tile) +
+               " has no sprite in the \"tiles\" list of " + atlas.path());
+  }
+  return sprite;
+}
+
 void TilemapRenderer::Draw(DrawContext& context) const {
   const Tilemap* map = GetComponent<Tilemap>();
   if (!map || map->cellSize <= 0) return;
@@ -43,32 +55,93 @@ void TilemapRenderer::Draw(DrawContext& context) const {
   const Mat4 localToWorld = WorldMatrixOf(transform());
   // The cells under the camera: its view taken back into the map's own space.
   const Rect local = TransformBounds(context.view, glm::inverse(localToWorld));
-  const int x0 = std::max(0, static_cast<int>(std::floor(local.min.x / map->cellSize)));
-  const int y0 = std::max(0, static_cast<int>(std::floor(local.min.y / map->cellSize)));
-  const int x1 = std::min(map->width() - 1, static_cast<int>(std::floor(local.max.x / map->cellSize)));
-  const int y1 = std::min(map->height() - 1, static_cast<int>(std::floor(local.max.y / map->cellSize)));
+  const Cells cells{std::max(0, static_cast<int>(std::floor(local.min.x / map->cellSize))),
+                    std::max(0, static_cast<int>(std::floor(local.min.y / map->cellSize))),
+                    std::min(map->width() - 1, static_cast<int>(std::floor(local.max.x / map->cellSize))),
+                    std::min(map->height() - 1, static_cast<int>(std::floor(local.max.y / map->cellSize)))};
   const Mat4 toScreen = context.worldToScreen * localToWorld;
   const float flash = activeMaterial().GetFloat(Material::kFlashAmount);
-  for (int y = y0; y <= y1; ++y) {
-    for (int x = x0; x <= x1; ++x) {
-      const int tile = map->TileAt(x, y);
+  // A flash is brief and changes every frame: not worth keeping.
+  if (context.chunks && flash <= 0 && DrawChunks(context, *context.chunks, *map, *atlas, cells, toScreen)) return;
+  DrawCells(context, *map, *atlas, cells, toScreen, map->color, flash);
+}
+
+void TilemapRenderer::DrawCells(DrawContext& context, const Tilemap& map, const Atlas& atlas, const Cells& cells,
+                                const Mat4& toScreen, Color tint, float flash) const {
+  const float cs = map.cellSize;
+  for (int y = cells.y0; y <= cells.y1; ++y) {
+    for (int x = cells.x0; x <= cells.x1; ++x) {
+      const int tile = map.TileAt(x, y);
       if (tile < 0) continue;
-      const std::shared_ptr<Sprite> sprite = atlas->Tile(tile);
-      if (!sprite) {
-        if (missingTiles_.insert(tile).second) {
-          Log::Error("TilemapRenderer on '" + entity().Path() + "': tile " + std::to_string(tile) +
-                     " has no sprite in the \"tiles\" list of " + atlas->path());
-        }
-        continue;
-      }
-      const float cs = map->cellSize;
+      const Sprite* sprite = SpriteOf(atlas, tile);
+      if (!sprite) continue;
       const SpritePiece piece{{{static_cast<float>(x) * cs, static_cast<float>(y) * cs},
                                {static_cast<float>(x + 1) * cs, static_cast<float>(y + 1) * cs}},
                               {{0, 0}, {static_cast<float>(sprite->rect.w), static_cast<float>(sprite->rect.h)}}};
       // A cell's corners are its neighbours' too; on whole pixels no gap opens between them.
-      context.batch.DrawSprite(*sprite, {&piece, 1}, toScreen, map->color, flash, true);
+      context.batch.DrawSprite(*sprite, {&piece, 1}, toScreen, tint, flash, true);
     }
   }
+}
+
+bool TilemapRenderer::DrawChunks(DrawContext& context, ChunkCache& chunks, const Tilemap& map, const Atlas& atlas,
+                                 const Cells& cells, const Mat4& toScreen) const {
+  if (toScreen[0][1] != 0 || toScreen[1][0] != 0) return false;
+  if (cells.x0 > cells.x1 || cells.y0 > cells.y1) return true;
+  // Cells a chunk side: a few hundred pixels at the zooms the game uses.
+  constexpr int kSide = 8;
+  const Vec2 cellPixels(toScreen[0][0] * map.cellSize, toScreen[1][1] * map.cellSize);
+  const Vec2 origin = glm::round(Vec2(toScreen[3]));
+  // Where the edge before cell `i` lands, the same way DrawSprite puts corners on whole pixels.
+  auto edgeX = [&](int i) { return origin.x + std::round(toScreen[0][0] * (static_cast<float>(i) * map.cellSize)); };
+  auto edgeY = [&](int i) { return origin.y + std::round(toScreen[1][1] * (static_cast<float>(i) * map.cellSize)); };
+  Display& display = context.batch.display();
+  SDL_Texture* const atlasTexture = display.Texture(atlas.texture(), TextureVariant::Normal);
+  std::vector<std::int64_t> content;
+  for (int cy = cells.y0 / kSide; cy <= cells.y1 / kSide; ++cy) {
+    for (int cx = cells.x0 / kSide; cx <= cells.x1 / kSide; ++cx) {
+      const Cells block{cx * kSide, cy * kSide, std::min(map.width(), (cx + 1) * kSide) - 1,
+                        std::min(map.height(), (cy + 1) * kSide) - 1};
+      // What the chunk shows: the atlas, then every cell's tile, so that a tile set or cleared
+      // since the last frame draws the chunk anew.
+      content.assign(1, atlas.texture() ? static_cast<std::int64_t>(atlas.texture()->id()) : 0);
+      bool empty = true;
+      for (int y = block.y0; y <= block.y1; ++y) {
+        for (int x = block.x0; x <= block.x1; ++x) {
+          int tile = map.TileAt(x, y);
+          if (tile >= 0 && !SpriteOf(atlas, tile)) tile = -1;
+          empty = empty && tile < 0;
+          content.push_back(tile);
+        }
+      }
+      if (empty) continue;
+      const float left = std::min(edgeX(block.x0), edgeX(block.x1 + 1));
+      const float right = std::max(edgeX(block.x0), edgeX(block.x1 + 1));
+      const float top = std::min(edgeY(block.y0), edgeY(block.y1 + 1));
+      const float bottom = std::max(edgeY(block.y0), edgeY(block.y1 + 1));
+      const int width = static_cast<int>(right - left);
+      const int height = static_cast<int>(bottom - top);
+      const ChunkCache::Key key{GetInstanceID(), cx, cy, cellPixels};
+      // Drawing a chunk aims the renderer elsewhere: what is queued goes to the frame first (a
+      // chunk's own texture breaks the batch anyway).
+      context.batch.Flush();
+      const ChunkCache::Chunk* chunk = chunks.Get(key, content, width, height, [&] {
+        Mat4 toChunk = toScreen;
+        toChunk[3] = Vec4(origin.x - left, origin.y - top, toScreen[3].z, toScreen[3].w);
+        // Copied as they are, alpha and all, so that the chunk blends later as the cells would.
+        if (atlasTexture) SDL_SetTextureBlendMode(atlasTexture, SDL_BLENDMODE_NONE);
+        DrawCells(context, map, atlas, block, toChunk, Color{1, 1, 1, 1}, 0);
+        context.batch.Flush();
+        if (atlasTexture) SDL_SetTextureBlendMode(atlasTexture, SDL_BLENDMODE_BLEND);
+      });
+      if (!chunk) return false;
+      SDL_SetTextureBlendMode(chunk->texture, chunk->opaque && map.color.a >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+      context.batch.AddQuad(chunk->texture,
+                            {Vec2(left, bottom), Vec2(right, bottom), Vec2(right, top), Vec2(left, top)},
+                            {Vec2(0, 1), Vec2(1, 1), Vec2(1, 0), Vec2(0, 0)}, ToSdl(map.color));
+    }
+  }
+  return true;
 }
 
 }  // namespace engine

@@ -8,10 +8,14 @@
 namespace engine {
 
 class Atlas;
+class ChunkCache;
+struct Sprite;
 class Tilemap;
 
 /// Draws the Tilemap on its entity with the sprites its tileset atlas lists under "tiles",
-/// tinted by the tilemap's colour. Only the cells a camera sees are drawn.
+/// tinted by the tilemap's colour. Only the cells a camera sees are drawn; in software, blocks of
+/// cells are drawn once at the camera's zoom and copied whole from then on, until a cell of the
+/// block, the tileset or the zoom changes.
 class TilemapRenderer : public Renderer {
   RIFFRUN_COMPONENT(TilemapRenderer)
  public:
@@ -19,7 +23,17 @@ class TilemapRenderer : public Renderer {
   void Draw(DrawContext& context) const override;
 
  private:
+  struct Cells {
+    int x0, y0, x1, y1;  // inclusive
+  };
   const Atlas* TilesetOf(const Tilemap& map) const;
+  /// The sprite of `tile`, or nullptr, reported once.
+  const Sprite* SpriteOf(const Atlas& atlas, int tile) const;
+  void DrawCells(DrawContext& context, const Tilemap& map, const Atlas& atlas, const Cells& cells,
+                 const Mat4& toScreen, Color tint, float flash) const;
+  /// The cells in blocks kept by `chunks`; false when the map is turned or sheared on screen.
+  bool DrawChunks(DrawContext& context, ChunkCache& chunks, const Tilemap& map, const Atlas& atlas,
+                  const Cells& cells, const Mat4& toScreen) const;
 
   // The atlas follows the tilemap's tileset field, which the game may change at any time.
   mutable std::shared_ptr<Atlas> atlas_;

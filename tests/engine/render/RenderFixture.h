@@ -1,5 +1,5 @@
 #pragma once
-// A headless 128x128 display with a render system; frames are read back pixel by pixel.
+// A headless display (128x128 unless asked) with a render system; frames are read back pixel by pixel.
 // The fixture atlas "sprites/test.png" has 16-pixel sprites at 16 pixels a unit, and the
 // default camera (orthographic size 2 at the origin) shows 32 screen pixels a unit, so a sprite
 // covers 32x32 pixels.
@@ -38,12 +38,12 @@ inline ::testing::AssertionResult Near(SDL_Color got, Rgb want, int tolerance = 
 
 class RenderTest : public WorldTest {
  protected:
-  explicit RenderTest(const std::string& fixtures = "engine/render/fixtures") {
+  explicit RenderTest(const std::string& fixtures = "engine/render/fixtures", int width = 128, int height = 128) {
     savedRoot_ = engine::Assets::Root();
     engine::Assets::SetRoot(std::string(RIFFRUN_TEST_DIR) + "/" + fixtures);
     engine::Atlas::ClearCache();
     std::string error;
-    display = engine::Display::Open({128, 128, true, false, ""}, error);
+    display = engine::Display::Open({width, height, true, false, ""}, error);
     EXPECT_NE(display, nullptr) << error;
     render = &world.AddSystem<engine::RenderSystem>(world, *display);
   }

@@ -112,4 +112,93 @@ TEST_F(Tilemaps, AMissingTilesetIsReportedOnce) {
   EXPECT_TRUE(Near(Pixel(16, 112), kBackground));
 }
 
+// A small level in the game's own tiles, under a camera between whole pixels at a zoom that
+// scales every tile unevenly, with a sprite behind the map and one before it.
+class CachedTilemaps : public RenderTest {
+ protected:
+  CachedTilemaps() : RenderTest("../assets", 256, 160) {
+    camera = &AddCamera({0.37f, 0.21f});
+    camera->orthographicSize = 1.63f;  // 49.08 pixels a unit: cells of uneven widths
+    Entity& e = world.CreateEntity("Map");
+    e.transform().SetPosition({-2.4f, -1.45f, 0});
+    map = &e.AddComponent<Tilemap>();
+    map->rows = {{-1, -1, -1, -1, -1, 19, 20, 21, -1, -1, -1, -1},
+                 {-1, 9, -1, -1, -1, -1, -1, -1, -1, 24, 25, -1},
+                 {0, 1, 1, 2, -1, -1, 10, 11, 12, 13, 14, -1},
+                 {3, 4, 4, 5, 22, 23, 15, 16, 17, 18, 26, 27},
+                 {6, 7, 7, 8, 4, 4, 4, 4, 4, 4, 28, 29}};
+    e.AddComponent<TilemapRenderer>();
+    AddSpriteOf("sprites/backgrounds.png#hills_far", {0.5f, 0.2f}, "Background");
+    AddSpriteOf("sprites/guy.png#idle_0", {0.3f, -0.4f}, "Default").sortingOrder = 5;
+  }
+
+  SpriteRenderer& AddSpriteOf(const std::string& path, Vec2 at, const std::string& layer) {
+    Entity& e = world.CreateEntity(path);
+    e.transform().SetPosition({at, 0});
+    auto& r = e.AddComponent<SpriteRenderer>();
+    EXPECT_EQ(r.sprite.Assign(path), std::nullopt) << path;
+    r.sortingLayer = layer;
+    return r;
+  }
+
+  std::vector<SDL_Color> Frame(bool cached) {
+    render->SetCacheStaticLayers(cached);
+    world.Render();
+    std::vector<SDL_Color> pixels;
+    for (int y = 0; y < display->height(); ++y) {
+      for (int x = 0; x < display->width(); ++x) pixels.push_back(display->PixelAt(x, y));
+    }
+    return pixels;
+  }
+
+  /// Pixels that differ at all between the two frames.
+  static int Differences(const std::vector<SDL_Color>& a, const std::vector<SDL_Color>& b) {
+    int count = 0;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+      if (!Near(a[i], {b[i].r, b[i].g, b[i].b}, 0)) ++count;
+    }
+    return count;
+  }
+
+  Camera* camera = nullptr;
+  Tilemap* map = nullptr;
+};
+
+TEST_F(CachedTilemaps, FramesFromKeptChunksMatchFramesDrawnCellByCell) {
+  struct Case {
+    const char* what;
+    Vec2 camera;
+    Color tint;
+  };
+  const Case cases[] = {{"as placed", {0.37f, 0.21f}, {1, 1, 1, 1}},
+                        {"camera moved less than a pixel", {0.383f, 0.2145f}, {1, 1, 1, 1}},
+                        {"camera moved by cells", {1.91f, -0.62f}, {1, 1, 1, 1}},
+                        {"tinted and half faded", {1.91f, -0.62f}, {1, 0.6f, 0.8f, 0.5f}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    camera->transform().SetPosition({c.camera, -10});
+    map->color = c.tint;
+    const auto cellByCell = Frame(false);
+    EXPECT_EQ(Differences(Frame(true), cellByCell), 0);
+    // The second cached frame copies what the first one drew.
+    EXPECT_EQ(Differences(Frame(true), cellByCell), 0);
+    EXPECT_EQ(render->stats().chunksBuilt, 0);
+  }
+}
+
+TEST_F(CachedTilemaps, ATileSetOrClearedDrawsItsChunkAnew) {
+  Frame(true);
+  map->rows[4][1] = -1;  // a bottom row cell cleared, and one beside it changed
+  map->rows[4][2] = 10;
+  const auto changed = Frame(true);
+  EXPECT_EQ(render->stats().chunksBuilt, 1);
+  EXPECT_EQ(Differences(changed, Frame(false)), 0);
+  // Back as it was: drawn anew once more, then kept.
+  map->rows[4][1] = map->rows[4][2] = 7;
+  Frame(true);
+  EXPECT_EQ(render->stats().chunksBuilt, 1);
+  Frame(true);
+  EXPECT_EQ(render->stats().chunksBuilt, 0);
+}
+
 }  // namespace

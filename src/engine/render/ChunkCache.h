@@ -1,0 +1,70 @@
+#pragma once
+#include <SDL.h>
+
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+
+/// Software drawing only: parts of the picture that stay the same from frame to frame (a block
+/// of a tilemap's cells at the camera's zoom) drawn once into a texture of their own, then copied
+/// whole and unscaled, which costs a fraction of scaling and blending every piece again.
+class ChunkCache {
+ public:
+  struct Key {
+    int owner;  // the renderer's instance id
+    int x, y;   // which chunk of the owner
+    Vec2 scale;  // screen pixels a unit of the owner's own space: a zoom draws anew
+    bool operator==(const Key&) const = default;
+  };
+  struct Chunk {
+    SDL_Texture* texture = nullptr;
+    int width = 0, height = 0;
+    /// Every pixel fully opaque: copied without blending.
+    bool opaque = false;
+    std::vector<std::int64_t> content;
+    std::uint64_t usedFrame = 0;
+  };
+
+  explicit ChunkCache(SDL_Renderer* renderer) : renderer_(renderer) {}
+  ~ChunkCache();
+  ChunkCache(const ChunkCache&) = delete;
+  ChunkCache& operator=(const ChunkCache&) = delete;
+
+  /// The `width` x `height` chunk at `key` showing `content`: kept from an earlier frame when it
+  /// showed the same, else cleared to transparent and drawn by `draw` with the renderer aimed at
+  /// it. Null when the texture cannot be made.
+  const Chunk* Get(const Key& key, std::span<const std::int64_t> content, int width, int height,
+                   const std::function<void()>& draw);
+  /// Once a frame: drops the chunks no frame has used for a while.
+  void EndFrame();
+
+  std::size_t bytes() const { return bytes_; }
+  /// Chunks drawn anew since the cache was made.
+  int builds() const { return builds_; }
+
+ private:
+  struct KeyHash {
+    std::size_t operator()(const Key& k) const;
+  };
+  void Drop(std::unordered_map<Key, Chunk, KeyHash>::iterator it);
+  /// Drops the least recently used chunks until `incoming` more bytes fit the budget.
+  void MakeRoom(std::size_t incoming);
+
+  SDL_Renderer* renderer_;
+  std::unordered_map<Key, Chunk, KeyHash> chunks_;
+  std::uint64_t frame_ = 1;
+  std::size_t bytes_ = 0;
+  int builds_ = 0;
+};
+
+/// Calls `draw` with `renderer` aimed at `target`, cleared to transparent, then aims it back
+/// where it was with its clip rectangle as it was.
+void DrawIntoTexture(SDL_Renderer* renderer, SDL_Texture* target, const std::function<void()>& draw);
+
+}  // namespace engine
