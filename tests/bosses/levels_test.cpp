@@ -104,9 +104,9 @@ TEST_F(GiantsHall, WalkingThroughTheArenaDoorUnlocksElGigante) {
 INSTANTIATE_TEST_SUITE_P(
     Bosses, BossLevels,
     ::testing::Values(BossLevel{"Level10", "boss_head.txt", "HeadBoss", "HeadBossController", "music_level"},
-                      // Level20's hall lies past an approach of 62 s.
+                      // Level20's hall lies past an approach of 61 s.
                       BossLevel{"Level20", "boss_dracula.txt", "Dracula", "DraculaController", "music_level_castle",
-                                 3744 + 1300, 3744 + 600},
+                                 3706 + 1300, 3706 + 600},
                       // Level26's hall lies past an approach of 75 s.
                       BossLevel{"Level26", "boss_alien.txt", "AlienBoss", "AlienFinalBossController", "music_level_space",
                                  4500 + 1300, 4500 + 600}),

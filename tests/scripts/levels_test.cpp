@@ -82,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(World2, LevelReplay,
                                            Replay{"Level17", "level17.txt", 3850, "Level18"},
                                            Replay{"Level18", "level18.txt", 4070, "Level19"},
                                            Replay{"Level19", "level19.txt", 4080, "Level20"},
-                                           Replay{"Level20", "level20.txt", 5380, "Level21"}),
+                                           Replay{"Level20", "level20.txt", 5340, "Level21"}),
                          SceneName);
 
 // World 3: the alien base.
