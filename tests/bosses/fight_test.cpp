@@ -22,19 +22,45 @@ class Fight : public BossTest {
   }
 };
 
-TEST_F(Fight, TheLevelPlaysItsMusicThenTwoSecondsAfterTheBossAppearsClosesThePortalsForTheBossMusic) {
-  EXPECT_EQ(Music(), "audio/music_level.ogg");
-  MakeBoss<ProbeBoss>({{"finalBossId", "HeadBoss"}});
-  Step(2 * kFps - 2);
-  EXPECT_EQ(OpenPortals(), 2);
-  EXPECT_EQ(reporter->started, 0);
-  Step(3);
+/// When the Guy first comes within the boss's reach, in frames from its making (-1: never), and
+/// the frame the fight is announced at (-1: never).
+struct Approach {
+  const char* what;
+  int comesNear;
+  int announced;
+};
+void PrintTo(const Approach& a, std::ostream* os) { *os << a.what; }
+
+class Announcement : public Fight, public ::testing::WithParamInterface<Approach> {};
+
+TEST_P(Announcement, TwoSecondsIntoTheLevelAtTheEarliestOnceTheGuyHasComeTheFightClosesThePortalsForTheBossMusic) {
+  const Approach& a = GetParam();
+  ProbeBoss& boss = MakeBoss<ProbeBoss>({{"finalBossId", "HeadBoss"}});
+  int announcedAt = -1;
+  for (int frame = 0; frame < 8 * kFps; ++frame) {
+    if (frame == a.comesNear) boss.OnTriggerBegin(*guy);
+    if (frame == a.announced - 5 || (a.announced < 0 && frame == 7 * kFps)) {
+      EXPECT_EQ(OpenPortals(), 2) << "the way back stays open until the fight";
+      EXPECT_EQ(Music(), "audio/music_level.ogg");
+    }
+    Step();
+    if (reporter->started > 0 && announcedAt < 0) announcedAt = frame;
+  }
+  if (a.announced < 0) {
+    EXPECT_EQ(reporter->started, 0);
+    return;
+  }
+  EXPECT_NEAR(announcedAt, a.announced, 2);
+  EXPECT_EQ(reporter->started, 1) << "once";
   EXPECT_EQ(OpenPortals(), 0);
   EXPECT_EQ(Music(), "audio/music_boss.ogg");
   EXPECT_TRUE(Logged("currentMusic music_boss"));
-  Step(5 * kFps);
-  EXPECT_EQ(reporter->started, 1);  // once, whether or not the Guy ever comes near
 }
+
+INSTANTIATE_TEST_SUITE_P(Bosses, Announcement,
+                         ::testing::Values(Approach{"NeverNear", -1, -1}, Approach{"NearAtOnce", 0, 2 * kFps},
+                                           Approach{"NearAfterALongApproach", 5 * kFps, 5 * kFps}),
+                         [](const ::testing::TestParamInfo<Approach>& p) { return std::string(p.param.what); });
 
 TEST_F(Fight, ItBlinksUntilItWakesAndThenStandsFullyVisible) {
   ProbeBoss& boss = MakeBoss<ProbeBoss>({{"finalBossId", "HeadBoss"}, {"awakeDelay", 1.0}});

@@ -53,7 +53,7 @@ TEST_P(BossTemplates, TheBodyLetsTheGuysBulletsThroughAndTheWeakPointRelaysThemW
   EXPECT_TRUE(boss.damageFeedbackEffect->playBlinkEffect) << "the whole boss flashes";
 }
 
-// The bar shows once the fight is announced, names the boss, loses a twentieth of its width with
+// The bar shows once the fight is announced (the Guy come to the boss), names the boss, loses a twentieth of its width with
 // each hit on the weak point (none for a hit on the body) and goes when the boss dies.
 TEST_P(BossTemplates, ItsHealthBarNamesItFallsWithEachHitOnTheWeakPointAndGoesWhenItDies) {
   const BossTemplate& b = GetParam();
@@ -63,9 +63,10 @@ TEST_P(BossTemplates, ItsHealthBarNamesItFallsWithEachHitOnTheWeakPointAndGoesWh
   ASSERT_NE(bar, nullptr);
   const auto shown = [&] { return bar->GetComponent<Canvas>()->enabled(); };
   const auto width = [&] { return bar->fill->sizeDelta.x; };
-  Step();
+  StepSeconds(2.5);
   EXPECT_FALSE(shown()) << "not before the fight is announced";
-  StepSeconds(2.1);
+  boss.OnTriggerBegin(*guy);
+  Step(2);
   ASSERT_TRUE(shown());
   EXPECT_FALSE(bar->nameText->text.empty());
   EXPECT_EQ(bar->nameText->text, boss.bossName);

@@ -41,6 +41,9 @@ bool FinalBossBehaviour::StaysDead() const {
 
 Sequence FinalBossBehaviour::ReportBossFight() {
   co_await Wait(kFightAnnouncementDelay);
+  // A level may lead up to the arena: its portals stay open and its own music plays until the
+  // Guy has come to the boss.
+  while (!enemyIsActive) co_await NextFrame();
   // A boss beaten before vanishes when it wakes; closing the portals now would leave the level
   // shut with nobody to fight.
   if (StaysDead()) co_return;

@@ -27,6 +27,7 @@ class FinalBossBehaviour : public EnemyBehaviour {
  private:
   /// Beaten earlier in this slot, and bosses are not set to come back.
   bool StaysDead() const;
+  /// Announces the fight two seconds into the level at the earliest, once the Guy has roused the boss.
   engine::Sequence ReportBossFight();
   engine::Sequence DestroyBossEffect();
 
