@@ -97,6 +97,28 @@ TEST_F(Pause, RestartFromCheckpointPutsTheGuyAtTheSave) {
   EXPECT_EQ(Entity(run.dump, "PauseScreen"), nullptr) << "the panel went once the Guy was placed";
 }
 
+TEST_F(Pause, ClosingTheWindowWhilePausedQuitsAtOnceKeepingWhatWasSavedAndNothingElse) {
+  WriteSave("close", "Level3", 10.5f, 3.02f);
+  const fs::path data = scratch / "data-close";
+  const std::string before = ReadWholeFile(data / "slot0" / "game.data");
+  // A setting changed on the pause panel is saved as it is changed; the walk since the save is not.
+  const auto script = WriteScratch("close.txt", "10 axis Horizontal 1\n" + PauseAt(40) +
+                                                    "50 click \"Settings\"\n60 click \"Pause on focus loss: On\"\n"
+                                                    "70 close\n");
+  const GameRun run = Play("close", "Level3", 100000, script);  // the run's exit status is checked there
+  ASSERT_FALSE(run.dump.is_discarded());
+  EXPECT_LT(run.dump["frame"].get<int>(), 100);
+  EXPECT_NE(Entity(run.dump, "PauseScreen"), nullptr) << "it quit from the pause";
+  EXPECT_EQ(ReadWholeFile(data / "slot0" / "game.data"), before);
+  const nlohmann::json settings = nlohmann::json::parse(ReadWholeFile(data / "settings.json"), nullptr, false);
+  ASSERT_TRUE(settings.is_object());
+  EXPECT_EQ(settings["pauseOnFocusLoss"], false);
+  for (const auto& entry : fs::recursive_directory_iterator(data)) {
+    EXPECT_NE(entry.path().filename().string().front(), '.') << "a temporary file is left: " << entry.path();
+  }
+  EXPECT_EQ(run.log.find("error: "), std::string::npos) << run.log;
+}
+
 TEST_F(Pause, ThePanelAndItsSettingsAreWalkedWithTheKeysAlone) {
   // Down twice to Settings, open it; Cancel closes the settings, then the panel.
   const auto script = WriteScratch("keys.txt",

@@ -191,6 +191,7 @@ int Application::RunLoop() {
       previous = now;
     }
     world.Frame(dt);
+    if (input.closeAsked()) quitRequested = true;
     if (world.activeScene() != scene) {
       // Replays measure a level by the frame its successor arrives in.
       scene = world.activeScene();

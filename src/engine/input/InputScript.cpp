@@ -143,8 +143,12 @@ std::optional<std::string> ParseLine(const std::vector<Token>& t, const Bindings
     e.verb = Verb::Focus;
     if (t[2].text != "lost" && t[2].text != "gained") return "focus takes lost or gained, got '" + t[2].text + "'";
     e.value = t[2].text == "gained" ? 1 : 0;
+  } else if (verb == "close") {
+    if (auto bad = arity(0, "nothing")) return bad;
+    e.verb = Verb::Close;
   } else {
-    return "unknown verb '" + verb + "' (axis, press, release, tap, click, touch, pointer, focus, key; scene and include take no frame)";
+    return "unknown verb '" + verb +
+           "' (axis, press, release, tap, click, touch, pointer, focus, key, close; scene and include take no frame)";
   }
   return std::nullopt;
 }

@@ -6,7 +6,8 @@
 // FRAME counts the world's frames from 0 (the first frame). Verbs: axis NAME VALUE,
 // press NAME, release NAME, tap NAME, click "LABEL", touch CONTROL press|release|tap,
 // touch DPad VALUE, pointer X Y down|move|up, focus lost|gained (the window's focus), key NAME
-// (a tap of the key with that SDL name, whatever it is bound to).
+// (a tap of the key with that SDL name, whatever it is bound to), close (the window's close
+// button).
 //
 // Two lines take no frame. `scene NAME` starts a block whose frames count from the end of the
 // next load of that scene, so a long run is a chain of blocks that one level's timing cannot
@@ -38,7 +39,8 @@ struct ScriptEvent {
     TouchAxis,
     Pointer,
     Focus,
-    Key
+    Key,
+    Close
   };
   std::uint64_t frame = 0;  ///< counted from 0
   int line = 0;             ///< 1-based line of its file, for messages

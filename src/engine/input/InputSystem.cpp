@@ -260,6 +260,9 @@ void InputSystem::Apply(const ScriptEvent& e) {
     case Verb::Focus:
       SetFocus(e.value > 0);
       break;
+    case Verb::Close:
+      closeAsked_ = true;
+      break;
     case Verb::Key:
       if (const SDL_Scancode k = SDL_GetScancodeFromName(e.name.c_str()); k != SDL_SCANCODE_UNKNOWN) {
         keys_.held.set(k);

@@ -102,6 +102,8 @@ class InputSystem final : public System {
   bool focusLost() const { return focusLost_; }
   /// Told of every change of focus, devices' and script's alike (the audio mutes by it).
   std::function<void(bool focused)> focusHandler;
+  /// The script pressed the window's close button (the application hears a real one itself).
+  bool closeAsked() const { return closeAsked_; }
   Vec2 PointerPosition() const { return pointerPosition_; }
   const ButtonState& pointer() const { return pointer_; }
 
@@ -174,6 +176,7 @@ class InputSystem final : public System {
   bool focused_ = true;
   bool focusLostPending_ = false;
   bool focusLost_ = false;
+  bool closeAsked_ = false;
 };
 
 }  // namespace engine

@@ -105,6 +105,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Malformed{"1 press Jmp", "unknown button 'Jmp'", 1},
                       Malformed{"1 tap Jump Fire1", "'tap' takes a button name", 1},
                       Malformed{"1 click", "'click' takes a button label", 1},
+                      Malformed{"1 close now", "'close' takes nothing", 1},
                       Malformed{"1 click \"New Game", "unterminated quote", 1},
                       Malformed{"1 touch Jump hold", "press, release or tap", 1},
                       Malformed{"1 touch Kick press", "unknown touch control 'Kick'", 1},
