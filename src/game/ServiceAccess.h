@@ -9,7 +9,11 @@
 namespace service {
 
 /// A live component of class T in the loaded scenes, or the one of a fresh instance of the
-/// template at `templatePath`. The entity is marked persistent across scenes.
+/// template at `templatePath`. The entity is marked persistent across scenes. Within a world it
+/// is never null, so callers use it as it comes: a template that gives no T (missing, broken, or
+/// without the component) is logged once and a T with its default settings stands in, added to
+/// whatever the template did build, as any component whose fields failed to load keeps its
+/// defaults. Null only when there is no world at all.
 template <class T>
 T* FindOrCreate(const char* templatePath) {
   engine::World* current = engine::World::Current();
@@ -20,10 +24,23 @@ T* FindOrCreate(const char* templatePath) {
   engine::World& world = *current;
   T* found = world.FindObjectOfType<T>();
   if (!found) {
-    if (engine::Entity* e = world.Instantiate(templatePath)) found = e->GetComponent<T>();
+    // A part of a template without T that asks for T while it is built gets the stand-in at
+    // once, instead of building the template again and again.
+    static bool building = false;
+    engine::Entity* made = nullptr;
+    if (!building) {
+      building = true;
+      made = world.Instantiate(templatePath);
+      building = false;
+    }
+    found = made ? made->GetComponent<T>() : nullptr;
+    if (!found) found = world.FindObjectOfType<T>();  // the stand-in a part asked for meanwhile
     if (!found) {
-      engine::Log::Error(std::string("template \"") + templatePath + "\" has no " + T::StaticTypeName());
-      return nullptr;
+      if (world.FirstReport(std::string("service ") + templatePath)) {
+        engine::Log::Error(std::string("template \"") + templatePath + "\" gives no " + T::StaticTypeName() +
+                           "; one with default settings stands in");
+      }
+      found = &(made ? *made : world.CreateEntity(T::StaticTypeName())).template AddComponent<T>();
     }
   }
   world.DontDestroyOnLoad(found->entity());

@@ -4,6 +4,7 @@
 #include <string>
 #include <typeindex>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -167,6 +168,10 @@ class World {
   /// Runs creation hooks for a freshly built tree (after all references are wired).
   void Awaken(Entity& root);
 
+  /// True the first time this world is told of `fault` only, so that a fault met on every
+  /// frame is logged once.
+  bool FirstReport(const std::string& fault) { return reported_.insert(fault).second; }
+
   /// Entities built from templates so far in this frame; instantiation bounds it.
   std::size_t& instantiatedThisFrame() {
     if (instantiatedFrame_ != clock_.frameCount) {
@@ -220,6 +225,7 @@ class World {
   std::shared_ptr<SceneLoad> pendingLoad_;
   std::vector<std::shared_ptr<SceneLoad>> supersededLoads_;
   World* previous_ = nullptr;
+  std::unordered_set<std::string> reported_;
 };
 
 }  // namespace engine
