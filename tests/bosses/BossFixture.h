@@ -127,8 +127,8 @@ class BossTest : public EnemyTest {
     engine::Entity& e = world.CreateEntity("LevelManager");
     e.SetActive(false);
     auto& manager = e.AddComponent<LevelManager>();
-    EXPECT_EQ(manager.musicLevel.Assign("audio/music_level.ogg"), std::nullopt);
-    EXPECT_EQ(manager.musicBossLevel.Assign("audio/music_boss.ogg"), std::nullopt);
+    EXPECT_EQ(manager.musicLevel.Assign("audio/music_level.ogg", world), std::nullopt);
+    EXPECT_EQ(manager.musicBossLevel.Assign("audio/music_boss.ogg", world), std::nullopt);
     e.SetActive(true);
     for (const char* name : {"ReturnPortal", "NextPortal"}) {
       portals.push_back(&world.CreateEntity(name).AddComponent<ScenePortal>());

@@ -201,7 +201,7 @@ TEST_F(ParticleDrawing, EachParticleIsItsSpriteAtItsSizeWhereItIs) {
   ps.playOnCreate = false;
   e.SetActive(true);
   ps.sprites.resize(1);
-  ASSERT_EQ(ps.sprites[0].Assign("sprites/test.png#red"), std::nullopt);
+  ASSERT_EQ(ps.sprites[0].Assign("sprites/test.png#red", world), std::nullopt);
   ps.minSpeed = ps.maxSpeed = 0;
   ps.minSize = ps.maxSize = 0.5f;
   ps.gravity = {0, 0};

@@ -115,7 +115,7 @@ TEST_F(Remains, WithoutPartsTheBloodStillFlowsAndTheLevelRulesStillHold) {
   Entity& e = world.CreateEntity("DeadBody");
   e.SetActive(false);
   auto& body = e.AddComponent<PlayerDeadBody>();
-  body.damagePrefab.Assign("FX/BloodBurst");
+  body.damagePrefab.Assign("FX/BloodBurst", world);
   e.SetActive(true);
   EXPECT_NE(world.FindObjectOfType<SplatParticles>(), nullptr);
   const Ref<Entity> remains(e);

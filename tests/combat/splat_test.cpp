@@ -154,7 +154,7 @@ TEST_F(Splats, EveryTouchOfGroundChecksAgainEvenWhenFrozen) {
 TEST_F(Splats, ABurstHitMakesAnInitialisedSplatUnderTheHolderWhereItHit) {
   Entity& burst = world.CreateEntity("Burst");
   auto& maker = burst.AddComponent<SplatParticles>();
-  maker.splatPrefab.Assign("FX/BloodSplat");
+  maker.splatPrefab.Assign("FX/BloodSplat", world);
   Entity& holder = world.CreateEntity("Holder");
   holder.transform().SetLocalPosition({1, 1, 0});
   holder.transform().SetLocalScale({2, 2, 2});
@@ -202,7 +202,7 @@ TEST_F(Splats, AutoDestroyEndsItsEntityOnTimeWithItsSound) {
     e.SetActive(false);
     auto& timer = e.AddComponent<AutoDestroy>();
     timer.lifeDuration = 0.5f;
-    timer.destroySfx.Assign(clip);
+    timer.destroySfx.Assign(clip, world);
     e.SetActive(true);
     return Ref<Entity>(e);
   };

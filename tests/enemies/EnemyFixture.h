@@ -21,7 +21,8 @@
 /// Sets fields by their scene-file names, protected ones included, as a level designer would.
 inline void SetFields(engine::Component& component, const nlohmann::json& fields) {
   std::vector<std::string> errors;
-  engine::JsonFieldReader reader(fields, engine::JsonFieldReader::Pass::Values, nullptr, [] { return std::string("test"); }, errors);
+  engine::JsonFieldReader reader(fields, engine::JsonFieldReader::Pass::Values, nullptr, component.world(),
+                                 [] { return std::string("test"); }, errors);
   component.Fields(reader);
   reader.ReportUnknown();
   for (const auto& e : errors) ADD_FAILURE() << e;

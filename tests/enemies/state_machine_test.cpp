@@ -133,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, Damage,
 
 TEST_F(StateMachine, ByDefaultADeadEnemyLeavesItsEffectWhereItDiedAndGoes) {
   MakeEnemy();
-  enemy->dieEffect.Assign("Enemies/DeathPuff");
+  enemy->dieEffect.Assign("Enemies/DeathPuff", world);
   enemy->transform().SetLocalPosition({3, 4, 0});
   enemy->ExecuteState(a);
   const Ref<Entity> body(enemy->entity());
@@ -268,7 +268,7 @@ TEST_F(StateMachine, AStateClipPlaysThroughTheAnimatorControllerAndWithoutOneIsS
   Entity& e = enemy->entity();
   auto& animator = e.AddComponent<Animator>();
   Asset<Sprite> frame;
-  ASSERT_FALSE(frame.Assign("sprites/enemies.png#skeleton_walk_0"));
+  ASSERT_FALSE(frame.Assign("sprites/enemies.png#skeleton_walk_0", world));
   animator.states = {{"Idle", {frame}, 12, true}, {"Walk", {frame}, 12, true}};
   enemy->animatorController = &e.AddComponent<AnimatorController>();
   enemy->ExecuteState(b);

@@ -133,7 +133,7 @@ class FireThrowables : public LevelTest {
   FireThrowable& Throwable(const char* fire) {
     Entity& e = world.CreateEntity("FireBall");
     e.transform().SetPosition({4, 6, 0});
-    return AddConfigured<FireThrowable>(e, [&](FireThrowable& t) { EXPECT_EQ(t.firePrefab.Assign(fire), std::nullopt); });
+    return AddConfigured<FireThrowable>(e, [&](FireThrowable& t) { EXPECT_EQ(t.firePrefab.Assign(fire, world), std::nullopt); });
   }
 };
 

@@ -24,13 +24,13 @@ class Animation : public WorldTest {
     controller = &e.AddComponent<AnimatorController>();
     e.SetActive(true);
   }
-  static AnimationState State(const std::string& name, std::initializer_list<const char*> frames) {
+  AnimationState State(const std::string& name, std::initializer_list<const char*> frames) {
     AnimationState s;
     s.name = name;
     s.fps = 10;
     for (const char* frame : frames) {
       Asset<Sprite> sprite;
-      const auto error = sprite.Assign(std::string("sprites/guy.png#") + frame);
+      const auto error = sprite.Assign(std::string("sprites/guy.png#") + frame, world);
       EXPECT_FALSE(error) << *error;
       s.frames.push_back(sprite);
     }

@@ -243,11 +243,10 @@ class FrictionSwitch : public GuyTest, public ::testing::WithParamInterface<Fric
 
 TEST_P(FrictionSwitch, GripsInTheOpenSlidesAlongBlocksAndLeavesOtherMaterials) {
   const FrictionCase& c = GetParam();
-  auto material = std::make_shared<PhysicsMaterial2D>();
-  material->friction = c.friction;
-  // A material of the test's own, so the template's shared one is left as it was.
   Spawn(c.facingBlock ? Vec2(kBlockRight + 1, kFloorTop) : Vec2(0, kFloorTop));
-  guy->GetComponent<Collider2D>()->sharedMaterial = Asset<PhysicsMaterial2D>(material);
+  PhysicsMaterial2D* material = guy->GetComponent<Collider2D>()->sharedMaterial.get();
+  ASSERT_NE(material, nullptr);
+  material->friction = c.friction;
   const bool hadFriction = guy->hasFriction;
   if (c.facingBlock) {
     Steer(-1);
@@ -277,9 +276,9 @@ TEST_F(GuyTest, FallsAlongABlockFaceInsteadOfHangingOnIt) {
   for (const float friction : {1.0f, 0.5f}) {
     SCOPED_TRACE(friction);
     Spawn({kBlockRight + kHalfWidth + 0.1f, 4}, 0);
-    auto material = std::make_shared<PhysicsMaterial2D>();
+    PhysicsMaterial2D* material = guy->GetComponent<Collider2D>()->sharedMaterial.get();
+    ASSERT_NE(material, nullptr);
     material->friction = friction;
-    guy->GetComponent<Collider2D>()->sharedMaterial = Asset<PhysicsMaterial2D>(material);
     Steer(-1);
     Step(30);
     EXPECT_FALSE(guy->playerIsOnWall) << "a block is no wall";

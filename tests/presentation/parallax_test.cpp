@@ -20,7 +20,7 @@ class Parallax : public WorldTest {
     e.SetActive(false);  // its fields set before it is created, as a scene file sets them
     e.transform().SetLocalScale({2, 2, 1});
     auto& renderer = e.AddComponent<SpriteRenderer>();
-    EXPECT_FALSE(renderer.sprite.Assign("sprites/backgrounds.png#hills_mid").has_value());
+    EXPECT_FALSE(renderer.sprite.Assign("sprites/backgrounds.png#hills_mid", world).has_value());
     renderer.drawMode = SpriteDrawMode::Tiled;
     auto& layer = e.AddComponent<ParallaxLayer>();
     layer.follow = follow;

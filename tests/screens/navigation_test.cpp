@@ -318,8 +318,8 @@ TEST_F(Focus, TheHoveredButtonShowsItsHighlightSpriteAndTheFocusedOneARing) {
   Button& a = AddButton(canvas, "A", {200, 600});
   Button& b = AddButton(canvas, "B", {200, 450});
   for (Button* button : {&a, &b}) {
-    ASSERT_FALSE(button->highlightedSprite.Assign("sprites/ui.png#button_hover").has_value());
-    ASSERT_FALSE(button->GetComponent<Image>()->sprite.Assign("sprites/ui.png#button_normal").has_value());
+    ASSERT_FALSE(button->highlightedSprite.Assign("sprites/ui.png#button_hover", world).has_value());
+    ASSERT_FALSE(button->GetComponent<Image>()->sprite.Assign("sprites/ui.png#button_normal", world).has_value());
   }
   ui->SetFocus(&b);
   ui->PointerMove({200, 720 - 600});

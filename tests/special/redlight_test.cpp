@@ -40,8 +40,8 @@ class DollTest : public SpecialTest {
       d.timeScanning = 2;
       d.timeTurningHeadGreen = 0.5f;
       d.sprite = &sprite;
-      EXPECT_FALSE(d.greenLightSprite.Assign("sprites/special.png#doll_back").has_value());
-      EXPECT_FALSE(d.redLightSprite.Assign("sprites/special.png#doll_front").has_value());
+      EXPECT_FALSE(d.greenLightSprite.Assign("sprites/special.png#doll_back", world).has_value());
+      EXPECT_FALSE(d.redLightSprite.Assign("sprites/special.png#doll_front", world).has_value());
     });
   }
   /// Per frame: S while the scan flag is up, . otherwise; and R while she faces the player.
@@ -129,7 +129,7 @@ class SightTest : public SpecialTest {
     sight = &AddConfigured<AimController>(s, [&](AimController& a) {
       a.speed = 10;
       a.playerChecker = checker;
-      EXPECT_FALSE(a.bloodSplat.Assign("Special/SightBlood").has_value());
+      EXPECT_FALSE(a.bloodSplat.Assign("Special/SightBlood", world).has_value());
     });
     SquidDollController::isDoingAScanning = false;
     PlayerDoll::totalSpeedDoolStatic = 0;

@@ -23,9 +23,9 @@ namespace {
 
 class SandboxTest : public SpecialTest {
  protected:
-  static Asset<Template> Object(const std::string& path) {
+  Asset<Template> Object(const std::string& path) {
     Asset<Template> a;
-    EXPECT_FALSE(a.Assign(path).has_value()) << path;
+    EXPECT_FALSE(a.Assign(path, world).has_value()) << path;
     return a;
   }
 
@@ -187,7 +187,7 @@ TEST_F(SandboxTest, AnObjectIgnoresTheCollidersItListsAndWearsItsOnlyVariation) 
   Entity& box = Body("Box", {0, 0}, {1, 1}, "Default");
   box.AddComponent<SpriteRenderer>();
   Asset<Sprite> only;
-  ASSERT_FALSE(only.Assign("sprites/special.png#brick").has_value());
+  ASSERT_FALSE(only.Assign("sprites/special.png#brick", world).has_value());
   AddConfigured<PhysicsObject>(box, [&](PhysicsObject& o) {
     o.ignoreColliders = {wall.GetComponent<Collider2D>()};
     o.useSpriteVariation = true;

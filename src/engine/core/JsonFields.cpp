@@ -45,9 +45,9 @@ Entity* RefScope::Resolve(std::string_view path) const {
   return nullptr;
 }
 
-JsonFieldReader::JsonFieldReader(const json& object, Pass pass, const RefScope* scope,
+JsonFieldReader::JsonFieldReader(const json& object, Pass pass, const RefScope* scope, World& world,
                                  std::function<std::string()> context, std::vector<std::string>& errors)
-    : object_(&object), pass_(pass), scope_(scope), context_(std::move(context)), errors_(errors) {}
+    : object_(&object), pass_(pass), scope_(scope), world_(world), context_(std::move(context)), errors_(errors) {}
 
 std::string JsonFieldReader::Context() const {
   std::string c = context_();
@@ -218,11 +218,11 @@ void JsonFieldReader::VisitAsset(std::string_view name, AssetBase& asset) {
   const json* j = Take(name);
   if (!j || !Values()) return;
   if (j->is_null()) {
-    asset.Assign("");
+    asset.Assign("", world_);
     return;
   }
   if (!j->is_string()) return Fail(name, "expected an asset path, got " + Excerpt(*j));
-  if (auto error = asset.Assign(j->get<std::string>())) Fail(name, *error);
+  if (auto error = asset.Assign(j->get<std::string>(), world_)) Fail(name, *error);
 }
 
 void JsonFieldReader::VisitRef(std::string_view name, RefAccess& ref) {
@@ -350,7 +350,7 @@ void JsonFieldReader::VisitStruct(std::string_view name,
     if (Values()) errors_.push_back(context() + ": expected an object, got " + Excerpt(*j));
     return;
   }
-  JsonFieldReader inner(*j, pass_, scope_, context, errors_);
+  JsonFieldReader inner(*j, pass_, scope_, world_, context, errors_);
   fields(inner);
   if (Values()) inner.ReportUnknown();
 }

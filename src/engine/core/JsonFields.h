@@ -10,6 +10,7 @@
 namespace engine {
 
 class Entity;
+class World;
 
 /// Where a reference path is looked up: the roots built from one file (a scene, or one template
 /// instance).
@@ -34,7 +35,8 @@ std::optional<float> FloatOf(const nlohmann::json& j);
 class JsonFieldReader final : public FieldVisitor {
  public:
   enum class Pass { Values, References };
-  JsonFieldReader(const nlohmann::json& object, Pass pass, const RefScope* scope,
+  /// Reads into components of `world`, which loads the assets they name.
+  JsonFieldReader(const nlohmann::json& object, Pass pass, const RefScope* scope, World& world,
                   std::function<std::string()> context, std::vector<std::string>& errors);
   /// After visiting: reports keys of the object that no field claimed.
   void ReportUnknown(std::initializer_list<std::string_view> ignored = {});
@@ -66,6 +68,7 @@ class JsonFieldReader final : public FieldVisitor {
   const nlohmann::json* element_ = nullptr;  // set while visiting a list element
   Pass pass_;
   const RefScope* scope_;
+  World& world_;
   std::function<std::string()> context_;
   struct Element {
     std::string_view list;

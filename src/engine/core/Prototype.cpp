@@ -55,7 +55,8 @@ class Recorder final : public FieldVisitor {
 /// Writes recorded values into a fresh component of the same class, in the same order.
 class Copier final : public FieldVisitor {
  public:
-  Copier(const std::vector<Value>& in, const std::vector<Entity*>& tree) : in_(in), tree_(tree) {}
+  Copier(const std::vector<Value>& in, const std::vector<Entity*>& tree, World& world)
+      : in_(in), tree_(tree), world_(world) {}
 
   void Visit(std::string_view, bool& v) override { v = Next<bool>(); }
   void Visit(std::string_view, int& v, const FieldRange&) override { v = Next<int>(); }
@@ -67,7 +68,7 @@ class Copier final : public FieldVisitor {
   void Visit(std::string_view, LayerMask& v) override { v = Next<LayerMask>(); }
   void VisitEnum(std::string_view, int& v, const EnumInfo&) override { v = Next<int>(); }
   void VisitAsset(std::string_view, AssetBase& asset) override {
-    asset.CopyFrom(*Next<std::shared_ptr<const AssetBase>>());
+    asset.CopyFrom(*Next<std::shared_ptr<const AssetBase>>(), world_);
   }
   void VisitRef(std::string_view, RefAccess& ref) override {
     const Target& t = Next<Target>();
@@ -102,6 +103,7 @@ class Copier final : public FieldVisitor {
   const std::vector<Value>& in_;
   std::size_t next_ = 0;
   const std::vector<Entity*>& tree_;
+  World& world_;
 };
 
 void DepthFirst(Entity& e, std::vector<Entity*>& out) {
@@ -158,7 +160,7 @@ Entity& Prototype::Build(World& world, Entity* parent) const {
   for (std::size_t i = 0; i < entities_.size(); ++i) {
     const auto& components = tree[i]->components();
     for (std::size_t j = 0; j < components.size(); ++j) {
-      Copier copier(entities_[i].components[j].values, tree);
+      Copier copier(entities_[i].components[j].values, tree, world);
       components[j]->Fields(copier);
     }
   }

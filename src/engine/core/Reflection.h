@@ -21,6 +21,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/core/WorldAssets.h"
 
 namespace engine {
 
@@ -28,6 +29,7 @@ class Component;
 class Entity;
 class Event;
 class FieldVisitor;
+class World;
 
 /// A set of physics layers as bits; scene files write it as a list of layer names.
 struct LayerMask {
@@ -98,11 +100,13 @@ class AssetBase {
     static const std::string none;
     return path_ ? *path_ : none;
   }
-  /// Loads `path`; an empty path clears the asset. On failure returns the reason.
-  virtual std::optional<std::string> Assign(const std::string& path) = 0;
-  /// A copy holding the same loaded value, and taking one over from a copy of the same kind.
+  /// Loads `path` for `world`; an empty path clears the asset. On failure returns the reason.
+  virtual std::optional<std::string> Assign(const std::string& path, World& world) = 0;
+  /// A copy holding the same loaded value.
   virtual std::unique_ptr<AssetBase> Clone() const = 0;
-  virtual void CopyFrom(const AssetBase& other) = 0;
+  /// Takes over the value of a copy of the same kind, made in any world; a kind that worlds
+  /// keep apart is `world`'s own instance of the same path.
+  virtual void CopyFrom(const AssetBase& other, World& world) = 0;
 
  protected:
   // Shared by every copy: instances of one template name the same paths over and over.
@@ -117,7 +121,17 @@ struct AssetLoader {
     static Fn fn;
     return fn;
   }
+  /// Set by the module when the game changes assets of kind T as it plays (physics materials):
+  /// each world then loads instances of its own. Other kinds are loaded once for the run and
+  /// never changed, so every world shares them.
+  static bool& perWorld() {
+    static bool kept = false;
+    return kept;
+  }
 };
+
+/// The instances `world` keeps of the kinds that worlds keep apart.
+WorldAssets& AssetsOf(World& world);
 
 template <class T>
 class Asset final : public AssetBase {
@@ -126,20 +140,23 @@ class Asset final : public AssetBase {
   explicit Asset(std::shared_ptr<T> value, std::string path = {}) : value_(std::move(value)) {
     if (!path.empty()) path_ = std::make_shared<const std::string>(std::move(path));
   }
-  std::optional<std::string> Assign(const std::string& path) override {
+  std::optional<std::string> Assign(const std::string& path, World& world) override {
     path_.reset();
     value_.reset();
     if (path.empty()) return std::nullopt;
-    // One instance per path for the whole run: templates name the same sprites and sounds over
-    // and over, and a shared asset (a physics material) must be the same object everywhere.
-    struct Loaded {
-      std::shared_ptr<const std::string> path;
-      std::shared_ptr<T> value;
-    };
-    static std::unordered_map<std::string, Loaded> cache;
-    if (auto it = cache.find(path); it != cache.end()) {
-      path_ = it->second.path;
-      value_ = it->second.value;
+    // One instance per path, so that what names it shares it: the world's own for a kind the
+    // game changes, otherwise the run's.
+    static std::unordered_map<std::string, LoadedAsset<T>> run;
+    WorldAssets* own = AssetLoader<T>::perWorld() ? &AssetsOf(world) : nullptr;
+    const LoadedAsset<T>* found = nullptr;
+    if (own) {
+      found = own->Find<T>(path);
+    } else if (auto it = run.find(path); it != run.end()) {
+      found = &it->second;
+    }
+    if (found) {
+      path_ = found->path;
+      value_ = found->value;
       return std::nullopt;
     }
     path_ = std::make_shared<const std::string>(path);
@@ -148,13 +165,19 @@ class Asset final : public AssetBase {
     std::string error;
     value_ = load(path, error);
     if (!value_) return error.empty() ? "cannot load \"" + path + "\"" : error;
-    cache.emplace(path, Loaded{path_, value_});
+    if (own) own->Keep(path, LoadedAsset<T>{path_, value_});
+    else run.emplace(path, LoadedAsset<T>{path_, value_});
     return std::nullopt;
   }
   std::unique_ptr<AssetBase> Clone() const override { return std::make_unique<Asset<T>>(*this); }
-  void CopyFrom(const AssetBase& other) override {
+  void CopyFrom(const AssetBase& other, World& world) override {
     RIFFRUN_ASSERT(dynamic_cast<const Asset<T>*>(&other));
     const auto& same = static_cast<const Asset<T>&>(other);
+    if (same.value_ && AssetLoader<T>::perWorld()) {
+      // It loaded once from this path, so it loads again; the error was reported then.
+      (void)Assign(*same.path_, world);
+      return;
+    }
     path_ = same.path_;
     value_ = same.value_;
   }

@@ -34,7 +34,7 @@ class TreeBuilder {
 
   void ResolveReferences() {
     for (const Recorded& r : recorded_) {
-      JsonFieldReader reader(*r.fields, JsonFieldReader::Pass::References, r.scope,
+      JsonFieldReader reader(*r.fields, JsonFieldReader::Pass::References, r.scope, world_,
                              [&r] { return Context(*r.component, *r.file); }, errors_);
       r.component->Fields(reader);
     }
@@ -132,8 +132,8 @@ void TreeBuilder::ApplyFields(Component& c, const json& fields, const RefScope& 
     if (it->is_boolean()) c.SetEnabled(it->get<bool>());
     else errors_.push_back(Context(c, file) + ", field 'enabled': expected true or false");
   }
-  JsonFieldReader reader(fields, JsonFieldReader::Pass::Values, &scope, [&c, &file] { return Context(c, file); },
-                         errors_);
+  JsonFieldReader reader(fields, JsonFieldReader::Pass::Values, &scope, world_,
+                         [&c, &file] { return Context(c, file); }, errors_);
   c.Fields(reader);
   reader.ReportUnknown(ignored);
   recorded_.push_back({&c, &fields, &scope, &file});

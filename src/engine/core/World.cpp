@@ -24,6 +24,8 @@ World::~World() {
 
 World* World::Current() { return current; }
 
+WorldAssets& AssetsOf(World& world) { return world.assets(); }
+
 // ---- Entities ----------------------------------------------------------------------------------
 
 void World::RegisterEntity(Entity& e) {

@@ -116,6 +116,9 @@ class World {
     return static_cast<LiveList<T>&>(*list);
   }
 
+  /// The assets this world may change (physics materials); the rest are shared by the run.
+  WorldAssets& assets() { return assets_; }
+
   // ---- Time ----
   const Clock& clock() const { return clock_; }
   /// A change takes effect from the next frame on.
@@ -202,6 +205,7 @@ class World {
   double fixedAccumulator_ = 0;
   bool frozen_ = false;
   SequenceRunner sequences_;
+  WorldAssets assets_;
   // Before the entities, so that every list outlives the components in it.
   std::unordered_map<std::type_index, std::unique_ptr<LiveListBase>> liveLists_;
   std::vector<std::unique_ptr<Entity>> owned_;

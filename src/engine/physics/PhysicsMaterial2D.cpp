@@ -1,21 +1,11 @@
 #include "engine/physics/PhysicsMaterial2D.h"
 
-#include <map>
-
 #include "engine/core/Json.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Reflection.h"
-#include "engine/core/SceneFile.h"
 
 namespace engine {
 namespace {
-
-// Keyed by the absolute file so a test that points the assets folder elsewhere gets its own.
-// Instances stay for the whole run: a material the game tuned keeps its values.
-std::map<std::string, std::shared_ptr<PhysicsMaterial2D>>& Cache() {
-  static std::map<std::string, std::shared_ptr<PhysicsMaterial2D>> cache;
-  return cache;
-}
 
 bool ReadNonNegative(const nlohmann::json& j, const char* field, float& out,
                      const std::string& file, std::string& error) {
@@ -31,6 +21,8 @@ bool ReadNonNegative(const nlohmann::json& j, const char* field, float& out,
 
 const bool registered = [] {
   AssetLoader<PhysicsMaterial2D>::load() = &PhysicsMaterial2D::Load;
+  // The game tunes materials as it plays (the Guy's grip), which must not reach another world.
+  AssetLoader<PhysicsMaterial2D>::perWorld() = true;
   return true;
 }();
 
@@ -40,9 +32,6 @@ std::shared_ptr<PhysicsMaterial2D> PhysicsMaterial2D::Load(const std::string& pa
                                                            std::string& error) {
   (void)registered;
   const std::string file = Assets::Path(path);
-  auto& cache = Cache();
-  if (auto it = cache.find(file); it != cache.end()) return it->second;
-
   const auto text = Assets::ReadText(path, error);
   if (!text) return nullptr;
   const auto j = ParseJson(*text, file, error);
@@ -62,7 +51,6 @@ std::shared_ptr<PhysicsMaterial2D> PhysicsMaterial2D::Load(const std::string& pa
       return nullptr;
     }
   }
-  cache.emplace(file, material);
   return material;
 }
 

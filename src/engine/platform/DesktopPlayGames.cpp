@@ -33,7 +33,7 @@ Entity& Stretched(World& world, const std::string& name, Entity& parent) {
 Image& Picture(Entity& e, const std::string& frame, bool sliced) {
   auto& image = e.AddComponent<Image>();
   const std::string path = "sprites/ui.png#" + frame;
-  if (auto error = image.sprite.Assign(path)) Log::Warning("PlayGames screen: " + path + ": " + *error);
+  if (auto error = image.sprite.Assign(path, e.world())) Log::Warning("PlayGames screen: " + path + ": " + *error);
   image.type = sliced ? Image::Type::Sliced : Image::Type::Simple;
   image.preserveAspect = !sliced;
   return image;

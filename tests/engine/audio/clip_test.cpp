@@ -94,7 +94,7 @@ TEST_F(AudioFiles, DecodesOnceAndSharesTheClip) {
   EXPECT_EQ(first, second);
 
   Asset<AudioClip> asset;
-  EXPECT_EQ(asset.Assign("audio/gone.wav"), std::nullopt);
+  EXPECT_EQ(asset.Assign("audio/gone.wav", world), std::nullopt);
   EXPECT_EQ(asset.shared(), first);
 }
 

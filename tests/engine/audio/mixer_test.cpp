@@ -248,7 +248,7 @@ TEST_F(Mixer, AStreamedLoopGoesOnSeamlesslyOverItsLoopPoint) {
   const std::string savedRoot = Assets::Root();
   Assets::SetRoot(folder.string());
   Asset<AudioClip> clip;
-  ASSERT_EQ(clip.Assign("audio/long.wav"), std::nullopt);
+  ASSERT_EQ(clip.Assign("audio/long.wav", world), std::nullopt);
   ASSERT_TRUE(clip->streamed());
 
   auto& source = world.CreateEntity("Speaker").AddComponent<AudioSource>();

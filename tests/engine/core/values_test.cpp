@@ -7,6 +7,7 @@
 
 #include "engine/core/Json.h"
 #include "engine/core/JsonFields.h"
+#include "engine/core/World.h"
 
 using namespace engine;
 
@@ -99,7 +100,8 @@ TEST_P(FieldErrors, AreReportedWithTheFieldAndLeaveItAsItWas) {
   ASSERT_TRUE(fields) << parseError;
   Ranged ranged;
   std::vector<std::string> errors;
-  JsonFieldReader reader(*fields, JsonFieldReader::Pass::Values, nullptr,
+  World world;
+  JsonFieldReader reader(*fields, JsonFieldReader::Pass::Values, nullptr, world,
                          [] { return std::string("case.json: entity 'E', component Ranged"); }, errors);
   ranged.Fields(reader);
   ASSERT_EQ(errors.size(), 1u);

@@ -18,7 +18,7 @@ TEST_P(Carry, KinematicPlatformCarriesAParentedBodyOnce) {
   crate.AddComponent<Rigidbody2D>();
   auto& collider = crate.AddComponent<BoxCollider2D>();
   collider.size = {0.5f, 0.5f};
-  EXPECT_FALSE(collider.sharedMaterial.Assign(GetParam()));
+  EXPECT_FALSE(collider.sharedMaterial.Assign(GetParam(), world));
   Assets::SetRoot(saved);
   StepSeconds(0.5);  // settle
 

@@ -17,7 +17,7 @@ class FixtureAssets : public PhysicsTest {
 
   Collider2D& WithMaterial(Entity& e, const std::string& path) {
     auto& c = *e.GetComponent<Collider2D>();
-    const auto error = c.sharedMaterial.Assign(path);
+    const auto error = c.sharedMaterial.Assign(path, world);
     EXPECT_FALSE(error) << *error;
     return c;
   }
@@ -41,7 +41,6 @@ TEST_F(FixtureAssets, FrictionChangeActsWhenTheColliderIsEnabledAgain) {
   Collider2D& sledCollider = WithMaterial(sled, "physics/Rough.json");
   WithMaterial(other, "physics/Rough.json");
   PhysicsMaterial2D& rough = *sledCollider.sharedMaterial.get();
-  rough.friction = 1;  // the cache outlives a test run; start from the file's value
   StepSeconds(0.5);
 
   auto slide = [&](Entity& e) {
@@ -56,7 +55,6 @@ TEST_F(FixtureAssets, FrictionChangeActsWhenTheColliderIsEnabledAgain) {
   sledCollider.SetEnabled(true);
   EXPECT_NEAR(slide(sled), 4, 1e-3f);
   EXPECT_NEAR(slide(other), 0, 1e-3f);  // not rebuilt: still rough
-  rough.friction = 1;
 }
 
 TEST_F(FixtureAssets, BouncinessComesFromTheMaterial) {
@@ -84,14 +82,14 @@ TEST_F(FixtureAssets, BrokenOrMissingMaterialIsReportedAndTheDefaultUsed) {
         Case{"physics/Missing.json", "Missing.json: file not found"}}) {
     SCOPED_TRACE(c.path);
     Asset<PhysicsMaterial2D> material;
-    const auto error = material.Assign(c.path);
+    const auto error = material.Assign(c.path, world);
     ASSERT_TRUE(error);
     EXPECT_NE(error->find(c.message), std::string::npos) << *error;
     EXPECT_FALSE(material);
   }
   Ground();
   Entity& crate = Box("Crate", {0, 0.5f}, {1, 1});
-  EXPECT_TRUE(crate.GetComponent<Collider2D>()->sharedMaterial.Assign("physics/Broken.json"));
+  EXPECT_TRUE(crate.GetComponent<Collider2D>()->sharedMaterial.Assign("physics/Broken.json", world));
   StepSeconds(0.5);
   EXPECT_NEAR(Pos(crate).y, 0.5f, 0.03f);
 }

@@ -63,7 +63,7 @@ TEST_F(PhysicsTest, BoxSlidesAlongARowOfTilesWithoutSnagging) {
   }
   Entity& box = Box("Box", {1, 0.5f}, {1, 1});
   Body(box).SetFreezeRotation(true);
-  EXPECT_FALSE(box.GetComponent<Collider2D>()->sharedMaterial.Assign("physics/Slick.json"));
+  EXPECT_FALSE(box.GetComponent<Collider2D>()->sharedMaterial.Assign("physics/Slick.json", world));
   Assets::SetRoot(saved);
   StepSeconds(0.5);
   Body(box).SetVelocity({6, 0});

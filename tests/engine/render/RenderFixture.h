@@ -67,7 +67,7 @@ class RenderTest : public WorldTest {
     e.transform().SetPosition({position, 0});
     auto& renderer = e.AddComponent<engine::SpriteRenderer>();
     const std::string path = "sprites/test.png#" + frame;
-    EXPECT_EQ(renderer.sprite.Assign(path), std::nullopt) << path;
+    EXPECT_EQ(renderer.sprite.Assign(path, world), std::nullopt) << path;
     return renderer;
   }
 

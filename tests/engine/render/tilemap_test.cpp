@@ -136,7 +136,7 @@ class CachedTilemaps : public RenderTest {
     Entity& e = world.CreateEntity(path);
     e.transform().SetPosition({at, 0});
     auto& r = e.AddComponent<SpriteRenderer>();
-    EXPECT_EQ(r.sprite.Assign(path), std::nullopt) << path;
+    EXPECT_EQ(r.sprite.Assign(path, world), std::nullopt) << path;
     r.sortingLayer = layer;
     return r;
   }
