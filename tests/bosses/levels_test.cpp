@@ -88,7 +88,8 @@ TEST_P(BossLevels, TheScriptBeatsTheBossWhoseKillIsSavedAndTheLevelReloadedHasNo
 class GiantsHall : public GameRunTest {};
 
 TEST_F(GiantsHall, WalkingThroughTheArenaDoorUnlocksElGigante) {
-  const GameRun run = Play("door", "Level10", 300, Script("boss_head.txt"));
+  // The door lies past the approach; the run ends a second after the Guy is through it.
+  const GameRun run = Play("door", "Level10", 4060, Script("boss_head.txt"));
   EXPECT_NE(run.log.find("achievement \"El Gigante\" unlocked"), std::string::npos) << run.log;
   const nlohmann::json board = nlohmann::json::parse(ReadWholeFile(run.data / "playgames.json"), nullptr, false);
   ASSERT_TRUE(board.is_object());
@@ -103,7 +104,9 @@ TEST_F(GiantsHall, WalkingThroughTheArenaDoorUnlocksElGigante) {
 
 INSTANTIATE_TEST_SUITE_P(
     Bosses, BossLevels,
-    ::testing::Values(BossLevel{"Level10", "boss_head.txt", "HeadBoss", "HeadBossController", "music_level"},
+    // Level10's hall lies past an approach of 65 s.
+    ::testing::Values(BossLevel{"Level10", "boss_head.txt", "HeadBoss", "HeadBossController", "music_level",
+                                3900 + 1300, 3900 + 600},
                       // Level20's hall lies past an approach of 61 s.
                       BossLevel{"Level20", "boss_dracula.txt", "Dracula", "DraculaController", "music_level_castle",
                                  3706 + 1300, 3706 + 600},

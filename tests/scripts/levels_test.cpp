@@ -54,13 +54,15 @@ TEST_P(LevelReplay, ReachesTheNextLevelAliveWithThePortalsSave) {
 
 std::string SceneName(const ::testing::TestParamInfo<Replay>& p) { return p.param.scene; }
 
-// World 1, second half: the trap meadow, the ledges, the lake, the rocket cliffs and the caves.
+// World 1, second half: the trap meadow, the ledges, the lake, the rocket cliffs, the caves and the
+// giant's hall, whose boss the replay beats on the way.
 INSTANTIATE_TEST_SUITE_P(World1SecondHalf, LevelReplay,
                          ::testing::Values(Replay{"Level5", "level5.txt", 3880, "Level6"},
                                            Replay{"Level6", "level6.txt", 3800, "Level7"},
                                            Replay{"Level7", "level7.txt", 3750, "Level8"},
                                            Replay{"Level8", "level8.txt", 3750, "Level9"},
-                                           Replay{"Level9", "level9.txt", 3830, "Level10"}),
+                                           Replay{"Level9", "level9.txt", 3830, "Level10"},
+                                           Replay{"Level10", "level10.txt", 5260, "Level11"}),
                          SceneName);
 
 // World 1: the meadow and the first caves.
