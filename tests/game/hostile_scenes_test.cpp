@@ -58,6 +58,18 @@ INSTANTIATE_TEST_SUITE_P(
                     R"({"template": "Bosses/Dracula",
                         "overrides": {"SpiralBulletRainState": {"shootsPerRound": 2000000, "delayBetweenShoots": 0}}})",
                     {"field 'shootsPerRound': must be from 0 to 1000"}},
+        // Traps, a platform's deck on its waypoints and enemies once ended at NaN positions with
+        // no word.
+        HostileCase{"TrapSpeedTooLargeForAFloat",
+                    R"({"template": "Level/SawTrap", "overrides": {"MoveTrap": {"speed": 1e300, "ableToMove": true}}})",
+                    {"entity 'SawTrap', component MoveTrap, field 'speed': 1e+300 does not fit a float field"}},
+        HostileCase{"DeckSpeedTooLargeForAFloat",
+                    R"({"template": "Level/CarryingPlatform", "overrides": {"Deck:FollowWayPoints": {"speed": 1e300}}})",
+                    {"entity 'CarryingPlatform/Deck', component FollowWayPoints, field 'speed': 1e+300"}},
+        HostileCase{"EnemySpeedTooLargeForAFloat",
+                    R"({"template": "Enemies/Skeleton", "position": [0, 1],
+                        "overrides": {"SkeletonWalkState": {"moveSpeed": -1e300}}})",
+                    {"component SkeletonWalkState, field 'moveSpeed': -1e+300 does not fit a float field"}},
         HostileCase{"NegativeAngularDrag",
                     R"({"template": "Level/Missile", "overrides": {"Rigidbody2D": {"angularDrag": -5}}})",
                     {"entity 'Missile', component Rigidbody2D, field 'angularDrag': must be at least 0"}},
