@@ -9,10 +9,29 @@ constexpr std::uint64_t kKeepFrames = 120;
 // Enough for every layer of a full-screen level at 1080p with a chunk's margin around it.
 constexpr std::size_t kBudgetBytes = 24u << 20;
 
-bool AllOpaque(SDL_Renderer* renderer, int width, int height) {
-  std::vector<Uint32> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
-  if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), width * 4) != 0) return false;
-  return std::all_of(pixels.begin(), pixels.end(), [](Uint32 p) { return (p >> 24) == 0xff; });
+/// Reads back the chunk the renderer aims at: whether it is opaque and what of it shows.
+void Survey(SDL_Renderer* renderer, ChunkCache::Chunk& chunk) {
+  const int w = chunk.width, h = chunk.height;
+  std::vector<Uint32> pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+  chunk.opaque = false;
+  chunk.shown = {0, 0, w, h};
+  if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), w * 4) != 0) return;
+  int left = w, right = -1, top = h, bottom = -1;
+  bool opaque = true;
+  for (int y = 0; y < h; ++y) {
+    const Uint32* row = pixels.data() + static_cast<std::ptrdiff_t>(y) * w;
+    for (int x = 0; x < w; ++x) {
+      const Uint32 alpha = row[x] >> 24;
+      opaque = opaque && alpha == 0xff;
+      if (alpha == 0) continue;
+      left = std::min(left, x);
+      right = std::max(right, x);
+      top = std::min(top, y);
+      bottom = std::max(bottom, y);
+    }
+  }
+  chunk.opaque = opaque;
+  chunk.shown = right < 0 ? SDL_Rect{0, 0, 0, 0} : SDL_Rect{left, top, right - left + 1, bottom - top + 1};
 }
 }  // namespace
 
@@ -33,10 +52,7 @@ void DrawIntoTexture(SDL_Renderer* renderer, SDL_Texture* target, const std::fun
 std::size_t ChunkCache::KeyHash::operator()(const Key& k) const {
   std::size_t h = std::hash<int>()(k.owner);
   auto mix = [&h](std::size_t v) { h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2); };
-  mix(std::hash<int>()(k.x));
-  mix(std::hash<int>()(k.y));
-  mix(std::hash<float>()(k.scale.x));
-  mix(std::hash<float>()(k.scale.y));
+  for (float f : k.part) mix(std::hash<float>()(f));
   return h;
 }
 
@@ -75,7 +91,7 @@ const ChunkCache::Chunk* ChunkCache::Get(const Key& key, std::span<const std::in
     if (!texture) return nullptr;
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
     bytes_ += size;
-    it = chunks_.emplace(key, Chunk{texture, width, height, false, {}, 0}).first;
+    it = chunks_.emplace(key, Chunk{texture, width, height, false, {0, 0, 0, 0}, {}, 0}).first;
   }
   Chunk& chunk = it->second;
   chunk.usedFrame = frame_;
@@ -85,7 +101,7 @@ const ChunkCache::Chunk* ChunkCache::Get(const Key& key, std::span<const std::in
   chunk.content.assign(content.begin(), content.end());
   DrawIntoTexture(renderer_, chunk.texture, [&] {
     draw();
-    chunk.opaque = AllOpaque(renderer_, width, height);
+    Survey(renderer_, chunk);
   });
   ++builds_;
   return &chunk;

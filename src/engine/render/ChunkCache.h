@@ -1,6 +1,7 @@
 #pragma once
 #include <SDL.h>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <span>
@@ -18,8 +19,9 @@ class ChunkCache {
  public:
   struct Key {
     int owner;  // the renderer's instance id
-    int x, y;   // which chunk of the owner
-    Vec2 scale;  // screen pixels a unit of the owner's own space: a zoom draws anew
+    /// Which part of the owner at which zoom (a tilemap's chunk and its cell size in pixels, a
+    /// sprite's piece and its size on screen): a zoom draws anew.
+    std::array<float, 6> part;
     bool operator==(const Key&) const = default;
   };
   struct Chunk {
@@ -27,6 +29,9 @@ class ChunkCache {
     int width = 0, height = 0;
     /// Every pixel fully opaque: copied without blending.
     bool opaque = false;
+    /// The smallest rectangle holding every pixel that is not fully transparent: all that needs
+    /// copying. Empty when the chunk shows nothing.
+    SDL_Rect shown{0, 0, 0, 0};
     std::vector<std::int64_t> content;
     std::uint64_t usedFrame = 0;
   };

@@ -29,6 +29,27 @@ void Renderer::Fields(FieldVisitor& v) {
   v("sortingOrder", sortingOrder);
 }
 
+bool Upright(const Mat4& m) { return m[0][1] == 0 && m[1][0] == 0 && m[0][0] > 0 && m[1][1] < 0; }
+
+bool DrawKept(DrawContext& context, const ChunkCache::Key& key, std::span<const std::int64_t> content,
+              const SDL_Rect& at, Color tint, SDL_Texture* source, const std::function<void()>& draw) {
+  // Drawing a chunk aims the renderer elsewhere: what is queued goes to the frame first (a
+  // chunk is copied on its own anyway).
+  context.batch.Flush();
+  const ChunkCache::Chunk* chunk = context.chunks->Get(key, content, at.w, at.h, [&] {
+    if (source) SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
+    draw();
+    context.batch.Flush();
+    if (source) SDL_SetTextureBlendMode(source, SDL_BLENDMODE_BLEND);
+  });
+  if (!chunk) return false;
+  SDL_SetTextureBlendMode(chunk->texture, chunk->opaque && tint.a >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  if (chunk->shown.w > 0) {
+    context.batch.Copy(chunk->texture, chunk->shown, at.x + chunk->shown.x, at.y + chunk->shown.y, ToSdl(tint));
+  }
+  return true;
+}
+
 Mat4 WorldMatrixOf(const Transform& transform) {
   Mat4 local;
   if (transform.localEulerAngles() == Vec3(0, 0, 0)) {

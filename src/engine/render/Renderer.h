@@ -5,14 +5,13 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/render/ChunkCache.h"
 #include "engine/core/LiveList.h"
 #include "engine/render/Material.h"
 #include "engine/render/Rect.h"
 #include "engine/render/SpriteBatch.h"
 
 namespace engine {
-
-class ChunkCache;
 
 /// What a renderer draws through, for one camera.
 struct DrawContext {
@@ -62,6 +61,18 @@ class Renderer : public Component {
   std::shared_ptr<const Material> shared_;
   std::unique_ptr<Material> own_;
 };
+
+/// Whether `toScreen` keeps local x running right and y up the screen, neither turned, sheared
+/// nor mirrored: what a kept chunk can be copied under.
+bool Upright(const Mat4& toScreen);
+
+/// Software drawing through `context.chunks` (not null): the picture kept at `key`, drawn anew
+/// by `draw` when it is missing or showed other `content`, copied whole onto `at` (screen
+/// pixels) and tinted. While `draw` runs the renderer aims at the chunk, whose (0, 0) is the
+/// top-left of `at`, and `source` copies its pixels as they are, so that the chunk blends later
+/// as the source would have. False when no chunk can be kept.
+bool DrawKept(DrawContext& context, const ChunkCache::Key& key, std::span<const std::int64_t> content,
+              const SDL_Rect& at, Color tint, SDL_Texture* source, const std::function<void()>& draw);
 
 /// The world bounds of local rect `local` under `localToWorld`.
 Rect TransformBounds(const Rect& local, const Mat4& localToWorld);

@@ -99,25 +99,50 @@ void SpriteBatch::AddQuad(SDL_Texture* texture, const std::array<Vec2, 4>& corne
   ++stats_.quads;
 }
 
-void SpriteBatch::Emit(SDL_Texture* texture, const Sprite& sprite, std::span<const SpritePiece> pieces,
-                       const Mat4& toScreen, SDL_Color color, bool wholePixels) {
+namespace {
+/// The texture coordinates of a piece's corners, bottom-left first and anticlockwise.
+std::array<Vec2, 4> PieceUvs(const Sprite& sprite, const SpritePiece& p) {
   const float texW = static_cast<float>(sprite.texture->width());
   const float texH = static_cast<float>(sprite.texture->height());
   const float left = static_cast<float>(sprite.rect.x);
   const float bottom = static_cast<float>(sprite.rect.y + sprite.rect.h);  // texture rows run down
+  const Vec2 px[4] = {p.pixels.min, {p.pixels.max.x, p.pixels.min.y}, p.pixels.max, {p.pixels.min.x, p.pixels.max.y}};
+  std::array<Vec2, 4> uvs;
+  for (std::size_t i = 0; i < 4; ++i) uvs[i] = {(left + px[i].x) / texW, (bottom - px[i].y) / texH};
+  return uvs;
+}
+}  // namespace
+
+void SpriteBatch::AddQuad(SDL_Texture* texture, const SDL_Rect& at, const std::array<Vec2, 4>& uvs, SDL_Color color) {
+  const auto left = static_cast<float>(at.x), top = static_cast<float>(at.y);
+  const auto right = static_cast<float>(at.x + at.w), bottom = static_cast<float>(at.y + at.h);
+  AddQuad(texture, {Vec2(left, bottom), Vec2(right, bottom), Vec2(right, top), Vec2(left, top)}, uvs, color);
+}
+
+void SpriteBatch::Copy(SDL_Texture* texture, const SDL_Rect& source, int x, int y, SDL_Color color) {
+  Flush();
+  const SDL_Rect at{x, y, source.w, source.h};
+  SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
+  SDL_SetTextureAlphaMod(texture, color.a);
+  SDL_RenderCopy(display_.renderer(), texture, &source, &at);
+  ++stats_.quads;
+  ++stats_.batches;
+}
+
+void SpriteBatch::Emit(SDL_Texture* texture, const Sprite& sprite, std::span<const SpritePiece> pieces,
+                       const Mat4& toScreen, SDL_Color color, bool wholePixels) {
   // Whole pixels are counted from the origin put on a whole pixel, so that the same local point
   // lands the same distance from it wherever the camera is: a block of cells drawn once and
   // copied later matches the cells drawn one by one.
   const Vec2 wholeOrigin = glm::round(Vec2(toScreen[3]));
   for (const SpritePiece& p : pieces) {
     const Vec2 l[4] = {p.local.min, {p.local.max.x, p.local.min.y}, p.local.max, {p.local.min.x, p.local.max.y}};
-    const Vec2 px[4] = {p.pixels.min, {p.pixels.max.x, p.pixels.min.y}, p.pixels.max, {p.pixels.min.x, p.pixels.max.y}};
-    std::array<Vec2, 4> corners, uvs;
+    std::array<Vec2, 4> corners;
     for (std::size_t i = 0; i < 4; ++i) {
       corners[i] = wholePixels ? wholeOrigin + glm::round(Vec2(toScreen * Vec4(l[i], 0, 0)))
                                : Vec2(toScreen * Vec4(l[i], 0, 1));
-      uvs[i] = {(left + px[i].x) / texW, (bottom - px[i].y) / texH};
     }
+    const std::array<Vec2, 4> uvs = PieceUvs(sprite, p);
     if (display_.software() && EmitTurned(texture, corners, uvs, color)) continue;
     AddQuad(texture, corners, uvs, color);
   }
@@ -166,6 +191,12 @@ void SpriteBatch::DrawSprite(const Sprite& sprite, std::span<const SpritePiece> 
       Emit(t, sprite, pieces, toScreen, ToSdl({1, 1, 1, tint.a * flash}), wholePixels);
     }
   }
+}
+
+void SpriteBatch::DrawPieceAt(const Sprite& sprite, const SpritePiece& piece, const SDL_Rect& at, Color tint) {
+  SDL_Texture* texture = sprite.texture ? display_.Texture(sprite.texture, TextureVariant::Normal) : nullptr;
+  if (!texture) return;
+  AddQuad(texture, at, PieceUvs(sprite, piece), ToSdl(tint));
 }
 
 void SpriteBatch::DrawRect(const Rect& local, const Mat4& toScreen, Color color) {

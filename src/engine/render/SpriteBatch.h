@@ -43,11 +43,17 @@ class SpriteBatch {
   /// the piece, with their texture coordinates (normalised).
   void AddQuad(SDL_Texture* texture, const std::array<Vec2, 4>& corners,
                const std::array<Vec2, 4>& uvs, SDL_Color color);
+  /// The same over `at`, a rectangle of whole screen pixels.
+  void AddQuad(SDL_Texture* texture, const SDL_Rect& at, const std::array<Vec2, 4>& uvs, SDL_Color color);
+  /// Copies `source` of `texture` unscaled to the screen at (`x`, `y`), tinted, in its turn.
+  void Copy(SDL_Texture* texture, const SDL_Rect& source, int x, int y, SDL_Color color);
   /// Draws `pieces` of `sprite` through `toScreen` (local units to screen pixels), tinted, then
   /// the white silhouette over it with `flash` as its opacity. With `wholePixels` the corners
   /// land on whole screen pixels, so pieces that share an edge meet without a seam.
   void DrawSprite(const Sprite& sprite, std::span<const SpritePiece> pieces, const Mat4& toScreen,
                   Color tint, float flash, bool wholePixels = false);
+  /// Draws `piece` of `sprite` over `at`, a rectangle of whole screen pixels, tinted.
+  void DrawPieceAt(const Sprite& sprite, const SpritePiece& piece, const SDL_Rect& at, Color tint);
   /// A filled rectangle in local units.
   void DrawRect(const Rect& local, const Mat4& toScreen, Color color);
   /// Draws what is queued; call before anything draws with the renderer directly.

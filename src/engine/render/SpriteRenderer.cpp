@@ -2,6 +2,9 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/render/Bitmap.h"
+#include "engine/render/Display.h"
+
 namespace engine {
 
 RIFFRUN_REGISTER_COMPONENT(SpriteRenderer);
@@ -30,8 +33,38 @@ void SpriteRenderer::Draw(DrawContext& context) const {
   context.pieces.clear();
   BuildSpritePieces(s, drawMode, LocalArea(), 1.0f / s.pixelsPerUnit, m.textureOffset(),
                     context.pieces);
-  context.batch.DrawSprite(s, context.pieces, context.worldToScreen * LocalToWorld(), color,
-                           m.GetFloat(Material::kFlashAmount));
+  const Mat4 toScreen = context.worldToScreen * LocalToWorld();
+  const float flash = m.GetFloat(Material::kFlashAmount);
+  if (drawMode == SpriteDrawMode::Tiled && context.batch.display().software() && flash <= 0 && Upright(toScreen)) {
+    DrawOnPixels(context, s, toScreen, context.chunks && m.textureOffset() == Vec2(0, 0));
+    return;
+  }
+  context.batch.DrawSprite(s, context.pieces, toScreen, color, flash);
+}
+
+void SpriteRenderer::DrawOnPixels(DrawContext& context, const Sprite& s, const Mat4& toScreen, bool keep) const {
+  const Vec2 origin = glm::round(Vec2(toScreen[3]));
+  SDL_Texture* const source = context.batch.display().Texture(s.texture, TextureVariant::Normal);
+  const auto bitmap = static_cast<std::int64_t>(s.texture->id());
+  const std::int64_t content[] = {bitmap, s.rect.x, s.rect.y, s.rect.w, s.rect.h};
+  for (const SpritePiece& p : context.pieces) {
+    // Corners from the origin on a whole pixel, sizes rounded up: every whole repeat of the
+    // picture has the same size on screen, so one kept copy serves them all, and neighbours
+    // overlap by a pixel rather than open a gap.
+    const Vec2 extent = p.local.size();
+    const SDL_Rect at{static_cast<int>(origin.x + std::round(toScreen[0][0] * p.local.min.x)),
+                      static_cast<int>(origin.y + std::round(toScreen[1][1] * p.local.max.y)),
+                      static_cast<int>(std::ceil(toScreen[0][0] * extent.x - 1e-3f)),
+                      static_cast<int>(std::ceil(-toScreen[1][1] * extent.y - 1e-3f))};
+    if (at.w <= 0 || at.h <= 0) continue;
+    const ChunkCache::Key key{GetInstanceID(),
+                              {p.pixels.min.x, p.pixels.min.y, p.pixels.max.x, p.pixels.max.y,
+                               static_cast<float>(at.w), static_cast<float>(at.h)}};
+    const bool kept = keep && DrawKept(context, key, content, at, color, source, [&] {
+      context.batch.DrawPieceAt(s, p, {0, 0, at.w, at.h}, Color{1, 1, 1, 1});
+    });
+    if (!kept) context.batch.DrawPieceAt(s, p, at, color);
+  }
 }
 
 void SpriteRenderer::Fields(FieldVisitor& v) {

@@ -6,7 +6,8 @@ namespace engine {
 
 /// Draws a sprite at its entity: the sprite's pivot sits on the entity's position, one sprite
 /// pixel is 1/pixelsPerUnit units, and the entity's rotation and scale apply (rotation y = 180
-/// mirrors it).
+/// mirrors it). In software an upright Tiled sprite (a background, a wall) is laid out on whole
+/// pixels, and each repeat of its picture is kept at its size on screen and copied whole.
 class SpriteRenderer : public Renderer {
   RIFFRUN_COMPONENT(SpriteRenderer)
  public:
@@ -26,6 +27,9 @@ class SpriteRenderer : public Renderer {
  private:
   Rect LocalArea() const;
   Mat4 LocalToWorld() const;
+  /// The pieces on whole screen pixels, each kept when the context keeps chunks and the picture
+  /// does not scroll.
+  void DrawOnPixels(DrawContext& context, const Sprite& sprite, const Mat4& toScreen, bool keep) const;
 };
 
 }  // namespace engine

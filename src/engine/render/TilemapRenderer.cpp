@@ -62,7 +62,7 @@ void TilemapRenderer::Draw(DrawContext& context) const {
   const Mat4 toScreen = context.worldToScreen * localToWorld;
   const float flash = activeMaterial().GetFloat(Material::kFlashAmount);
   // A flash is brief and changes every frame: not worth keeping.
-  if (context.chunks && flash <= 0 && DrawChunks(context, *context.chunks, *map, *atlas, cells, toScreen)) return;
+  if (context.chunks && flash <= 0 && DrawChunks(context, *map, *atlas, cells, toScreen)) return;
   DrawCells(context, *map, *atlas, cells, toScreen, map->color, flash);
 }
 
@@ -84,9 +84,9 @@ void TilemapRenderer::DrawCells(DrawContext& context, const Tilemap& map, const 
   }
 }
 
-bool TilemapRenderer::DrawChunks(DrawContext& context, ChunkCache& chunks, const Tilemap& map, const Atlas& atlas,
-                                 const Cells& cells, const Mat4& toScreen) const {
-  if (toScreen[0][1] != 0 || toScreen[1][0] != 0) return false;
+bool TilemapRenderer::DrawChunks(DrawContext& context, const Tilemap& map, const Atlas& atlas, const Cells& cells,
+                                 const Mat4& toScreen) const {
+  if (!Upright(toScreen)) return false;
   if (cells.x0 > cells.x1 || cells.y0 > cells.y1) return true;
   // Cells a chunk side: a few hundred pixels at the zooms the game uses.
   constexpr int kSide = 8;
@@ -115,30 +115,18 @@ bool TilemapRenderer::DrawChunks(DrawContext& context, ChunkCache& chunks, const
         }
       }
       if (empty) continue;
-      const float left = std::min(edgeX(block.x0), edgeX(block.x1 + 1));
-      const float right = std::max(edgeX(block.x0), edgeX(block.x1 + 1));
-      const float top = std::min(edgeY(block.y0), edgeY(block.y1 + 1));
-      const float bottom = std::max(edgeY(block.y0), edgeY(block.y1 + 1));
-      const int width = static_cast<int>(right - left);
-      const int height = static_cast<int>(bottom - top);
-      const ChunkCache::Key key{GetInstanceID(), cx, cy, cellPixels};
-      // Drawing a chunk aims the renderer elsewhere: what is queued goes to the frame first (a
-      // chunk's own texture breaks the batch anyway).
-      context.batch.Flush();
-      const ChunkCache::Chunk* chunk = chunks.Get(key, content, width, height, [&] {
+      const auto left = static_cast<int>(edgeX(block.x0)), top = static_cast<int>(edgeY(block.y1 + 1));
+      const SDL_Rect at{left, top, static_cast<int>(edgeX(block.x1 + 1)) - left,
+                        static_cast<int>(edgeY(block.y0)) - top};
+      const ChunkCache::Key key{GetInstanceID(),
+                                {static_cast<float>(cx), static_cast<float>(cy), cellPixels.x, cellPixels.y, 0, 0}};
+      const bool kept = DrawKept(context, key, content, at, map.color, atlasTexture, [&] {
         Mat4 toChunk = toScreen;
-        toChunk[3] = Vec4(origin.x - left, origin.y - top, toScreen[3].z, toScreen[3].w);
-        // Copied as they are, alpha and all, so that the chunk blends later as the cells would.
-        if (atlasTexture) SDL_SetTextureBlendMode(atlasTexture, SDL_BLENDMODE_NONE);
+        toChunk[3] = Vec4(origin.x - static_cast<float>(left), origin.y - static_cast<float>(top), toScreen[3].z,
+                          toScreen[3].w);
         DrawCells(context, map, atlas, block, toChunk, Color{1, 1, 1, 1}, 0);
-        context.batch.Flush();
-        if (atlasTexture) SDL_SetTextureBlendMode(atlasTexture, SDL_BLENDMODE_BLEND);
       });
-      if (!chunk) return false;
-      SDL_SetTextureBlendMode(chunk->texture, chunk->opaque && map.color.a >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-      context.batch.AddQuad(chunk->texture,
-                            {Vec2(left, bottom), Vec2(right, bottom), Vec2(right, top), Vec2(left, top)},
-                            {Vec2(0, 1), Vec2(1, 1), Vec2(1, 0), Vec2(0, 0)}, ToSdl(map.color));
+      if (!kept) DrawCells(context, map, atlas, block, toScreen, map.color, 0);
     }
   }
   return true;

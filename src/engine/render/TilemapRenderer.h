@@ -8,7 +8,6 @@
 namespace engine {
 
 class Atlas;
-class ChunkCache;
 struct Sprite;
 class Tilemap;
 
@@ -31,9 +30,10 @@ class TilemapRenderer : public Renderer {
   const Sprite* SpriteOf(const Atlas& atlas, int tile) const;
   void DrawCells(DrawContext& context, const Tilemap& map, const Atlas& atlas, const Cells& cells,
                  const Mat4& toScreen, Color tint, float flash) const;
-  /// The cells in blocks kept by `chunks`; false when the map is turned or sheared on screen.
-  bool DrawChunks(DrawContext& context, ChunkCache& chunks, const Tilemap& map, const Atlas& atlas,
-                  const Cells& cells, const Mat4& toScreen) const;
+  /// The cells in blocks kept by the context's chunks; false (nothing drawn) when the map is not
+  /// upright on screen.
+  bool DrawChunks(DrawContext& context, const Tilemap& map, const Atlas& atlas, const Cells& cells,
+                  const Mat4& toScreen) const;
 
   // The atlas follows the tilemap's tileset field, which the game may change at any time.
   mutable std::shared_ptr<Atlas> atlas_;

@@ -113,14 +113,14 @@ TEST_F(Tilemaps, AMissingTilesetIsReportedOnce) {
 }
 
 // A small level in the game's own tiles, under a camera between whole pixels at a zoom that
-// scales every tile unevenly, with a sprite behind the map and one before it.
+// scales every tile unevenly, with a repeated background behind the map and a sprite before it.
 class CachedTilemaps : public RenderTest {
  protected:
   CachedTilemaps() : RenderTest("../assets", 256, 160) {
     camera = &AddCamera({0.37f, 0.21f});
     camera->orthographicSize = 1.63f;  // 49.08 pixels a unit: cells of uneven widths
     Entity& e = world.CreateEntity("Map");
-    e.transform().SetPosition({-2.4f, -1.45f, 0});
+    e.transform().SetPosition({-2.4f, -3.9f, 0});
     map = &e.AddComponent<Tilemap>();
     map->rows = {{-1, -1, -1, -1, -1, 19, 20, 21, -1, -1, -1, -1},
                  {-1, 9, -1, -1, -1, -1, -1, -1, -1, 24, 25, -1},
@@ -128,7 +128,13 @@ class CachedTilemaps : public RenderTest {
                  {3, 4, 4, 5, 22, 23, 15, 16, 17, 18, 26, 27},
                  {6, 7, 7, 8, 4, 4, 4, 4, 4, 4, 28, 29}};
     e.AddComponent<TilemapRenderer>();
-    AddSpriteOf("sprites/backgrounds.png#hills_far", {0.5f, 0.2f}, "Background");
+    // Two layers of a parallax background, repeated past the view's edge.
+    for (const char* layer : {"hills_far", "hills_mid"}) {
+      SpriteRenderer& picture = AddSpriteOf(std::string("sprites/backgrounds.png#") + layer, {0.5f, 0.2f}, "Background");
+      picture.drawMode = SpriteDrawMode::Tiled;
+      picture.size = {21.3f, 4.5f};
+      picture.transform().SetLocalScale({0.7f, 0.7f, 1});
+    }
     AddSpriteOf("sprites/guy.png#idle_0", {0.3f, -0.4f}, "Default").sortingOrder = 5;
   }
 
@@ -172,15 +178,19 @@ TEST_F(CachedTilemaps, FramesFromKeptChunksMatchFramesDrawnCellByCell) {
   };
   const Case cases[] = {{"as placed", {0.37f, 0.21f}, {1, 1, 1, 1}},
                         {"camera moved less than a pixel", {0.383f, 0.2145f}, {1, 1, 1, 1}},
-                        {"camera moved by cells", {1.91f, -0.62f}, {1, 1, 1, 1}},
-                        {"tinted and half faded", {1.91f, -0.62f}, {1, 0.6f, 0.8f, 0.5f}}};
+                        {"camera moved by cells", {1.91f, -1.62f}, {1, 1, 1, 1}},
+                        {"tinted and half faded", {1.91f, -1.62f}, {1, 0.6f, 0.8f, 0.5f}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     camera->transform().SetPosition({c.camera, -10});
     map->color = c.tint;
     const auto cellByCell = Frame(false);
     EXPECT_EQ(Differences(Frame(true), cellByCell), 0);
-    // The second cached frame copies what the first one drew.
+    // Only the first frame draws chunks: the map's and the background's repeats.
+    if (&c == cases) {
+      EXPECT_GT(render->stats().chunksBuilt, 2);
+    }
+    // The next frame copies what that one drew.
     EXPECT_EQ(Differences(Frame(true), cellByCell), 0);
     EXPECT_EQ(render->stats().chunksBuilt, 0);
   }
