@@ -23,4 +23,6 @@ class MisilePlatform : public engine::Component, public ISceneStateReporter {
 
  private:
   engine::Sequence Dive();
+  /// The middle of the top of its box as it is now turned (its position without a box).
+  engine::Vec3 UpperEnd() const;
 };
