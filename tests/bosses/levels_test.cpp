@@ -102,6 +102,15 @@ TEST_F(GiantsHall, WalkingThroughTheArenaDoorUnlocksElGigante) {
   EXPECT_TRUE(board["achievements"][achievement]["unlocked"].get<bool>());
 }
 
+TEST_F(GiantsHall, TheWayToTheHallIsNoFightTheBossComesInOnlyBehindTheDoor) {
+  // Frame 3800: the Guy is a few units short of the door at the end of the approach.
+  const GameRun run = Play("approach", "Level10", 3800, Script("boss_head.txt"));
+  EXPECT_EQ(run.log.find("currentMusic music_boss"), std::string::npos) << "no fight announced on the way";
+  const Level before = Inspect(run.dump, "HeadBossController");
+  EXPECT_FALSE(before.guyDead);
+  EXPECT_EQ(before.portals, std::vector<bool>({true, true})) << "the way back stays open";
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Bosses, BossLevels,
     // Level10's hall lies past an approach of 65 s.
