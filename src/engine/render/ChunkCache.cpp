@@ -9,28 +9,34 @@ constexpr std::uint64_t kKeepFrames = 120;
 // Enough for every layer of a full-screen level at 1080p with a chunk's margin around it.
 constexpr std::size_t kBudgetBytes = 24u << 20;
 
-/// Reads back the chunk the renderer aims at: whether it is opaque and what of it shows.
+/// Reads back the chunk the renderer aims at: what of it shows and which rows are opaque.
 void Survey(SDL_Renderer* renderer, ChunkCache::Chunk& chunk) {
   const int w = chunk.width, h = chunk.height;
   std::vector<Uint32> pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
-  chunk.opaque = false;
   chunk.shown = {0, 0, w, h};
+  chunk.solidTop = chunk.solidRows = 0;
   if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), w * 4) != 0) return;
   int left = w, right = -1, top = h, bottom = -1;
-  bool opaque = true;
+  int runTop = 0;
   for (int y = 0; y < h; ++y) {
     const Uint32* row = pixels.data() + static_cast<std::ptrdiff_t>(y) * w;
+    bool solid = true;
     for (int x = 0; x < w; ++x) {
       const Uint32 alpha = row[x] >> 24;
-      opaque = opaque && alpha == 0xff;
+      solid = solid && alpha == 0xff;
       if (alpha == 0) continue;
       left = std::min(left, x);
       right = std::max(right, x);
       top = std::min(top, y);
       bottom = std::max(bottom, y);
     }
+    if (!solid) {
+      runTop = y + 1;
+    } else if (y + 1 - runTop > chunk.solidRows) {
+      chunk.solidTop = runTop;
+      chunk.solidRows = y + 1 - runTop;
+    }
   }
-  chunk.opaque = opaque;
   chunk.shown = right < 0 ? SDL_Rect{0, 0, 0, 0} : SDL_Rect{left, top, right - left + 1, bottom - top + 1};
 }
 }  // namespace
@@ -91,7 +97,7 @@ const ChunkCache::Chunk* ChunkCache::Get(const Key& key, std::span<const std::in
     if (!texture) return nullptr;
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
     bytes_ += size;
-    it = chunks_.emplace(key, Chunk{texture, width, height, false, {0, 0, 0, 0}, {}, 0}).first;
+    it = chunks_.emplace(key, Chunk{texture, width, height, {0, 0, 0, 0}, 0, 0, {}, 0}).first;
   }
   Chunk& chunk = it->second;
   chunk.usedFrame = frame_;

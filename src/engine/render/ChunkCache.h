@@ -27,11 +27,12 @@ class ChunkCache {
   struct Chunk {
     SDL_Texture* texture = nullptr;
     int width = 0, height = 0;
-    /// Every pixel fully opaque: copied without blending.
-    bool opaque = false;
     /// The smallest rectangle holding every pixel that is not fully transparent: all that needs
     /// copying. Empty when the chunk shows nothing.
     SDL_Rect shown{0, 0, 0, 0};
+    /// The longest run of whole rows that are fully opaque, copied without blending: the whole
+    /// chunk when it is opaque, nothing when no row is.
+    int solidTop = 0, solidRows = 0;
     std::vector<std::int64_t> content;
     std::uint64_t usedFrame = 0;
   };

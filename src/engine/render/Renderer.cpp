@@ -43,10 +43,20 @@ bool DrawKept(DrawContext& context, const ChunkCache::Key& key, std::span<const 
     if (source) SDL_SetTextureBlendMode(source, SDL_BLENDMODE_BLEND);
   });
   if (!chunk) return false;
-  SDL_SetTextureBlendMode(chunk->texture, chunk->opaque && tint.a >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-  if (chunk->shown.w > 0) {
-    context.batch.Copy(chunk->texture, chunk->shown, at.x + chunk->shown.x, at.y + chunk->shown.y, ToSdl(tint));
-  }
+  // The opaque rows are copied as they are, the rest blended: most of a background's picture,
+  // and all of a chunk of ground, costs a plain copy.
+  const SDL_Rect& shown = chunk->shown;
+  const int solidTop = tint.a >= 1 ? std::max(chunk->solidTop, shown.y) : shown.y;
+  const int solidEnd = tint.a >= 1 ? std::min(chunk->solidTop + chunk->solidRows, shown.y + shown.h) : shown.y;
+  const SDL_Color color = ToSdl(tint);
+  auto copy = [&](int from, int to, SDL_BlendMode mode) {
+    if (to <= from) return;
+    SDL_SetTextureBlendMode(chunk->texture, mode);
+    context.batch.Copy(chunk->texture, {shown.x, from, shown.w, to - from}, at.x + shown.x, at.y + from, color);
+  };
+  copy(shown.y, solidTop, SDL_BLENDMODE_BLEND);
+  copy(solidTop, solidEnd, SDL_BLENDMODE_NONE);
+  copy(std::max(solidEnd, shown.y), shown.y + shown.h, SDL_BLENDMODE_BLEND);
   return true;
 }
 
