@@ -11,11 +11,12 @@ using namespace engine;
 
 RIFFRUN_REGISTER_COMPONENT(GameManager);
 
-Ref<GameManager> GameManager::instance_;
 
 GameManager* GameManager::instance() {
-  instance_ = service::FindOrCreate<GameManager>("Game/GameManager");
-  return instance_.get();
+  World* world = World::Current();
+  GameManager* found = service::FindOrCreate<GameManager>("Game/GameManager");
+  if (world) service::Handle<GameManager>(*world) = found;
+  return found;
 }
 
 void GameManager::OnCreate() {
@@ -30,12 +31,13 @@ void GameManager::OnCreate() {
       platformId = PlatformId::Android;
     }
   }
-  if (GameManager* registered = instance_.get(); registered && registered != this) {
+  Ref<GameManager>& registered = service::Handle<GameManager>(world());
+  if (registered && registered.get() != this) {
     world().Destroy(entity());
   } else {
     // The first manager placed in a scene is the run's from its creation on, not from the first
     // access: the menu's must outlive the first level change, which nothing asks for it before.
-    instance_ = this;
+    registered = this;
     world().DontDestroyOnLoad(entity());
   }
   if (IsLevel(SceneHelper::instance()->GetCurrentSceneId())) {

@@ -58,7 +58,4 @@ class GameManager : public engine::Component, public ISceneStateReporter {
 
   void OnCreate() override;
   void Fields(engine::FieldVisitor& v) override;
-
- private:
-  static engine::Ref<GameManager> instance_;
 };

@@ -19,15 +19,14 @@ namespace fs = std::filesystem;
 
 RIFFRUN_REGISTER_COMPONENT(GamePersistenceSystem);
 
-Ref<GamePersistenceSystem> GamePersistenceSystem::instance_;
 
 GamePersistenceSystem* GamePersistenceSystem::instance() {
-  return service::Registered(instance_, "Game/GamePersistenceSystem");
+  return service::Registered<GamePersistenceSystem>("Game/GamePersistenceSystem");
 }
 
 void GamePersistenceSystem::OnCreate() {
-  if (!instance_) {
-    instance_ = this;
+  if (Ref<GamePersistenceSystem>& registered = service::Handle<GamePersistenceSystem>(world()); !registered) {
+    registered = this;
     world().DontDestroyOnLoad(entity());
     RemoveStaleTemporaries();
   }

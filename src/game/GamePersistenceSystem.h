@@ -48,7 +48,6 @@ class GamePersistenceSystem : public engine::Component, public ISceneStateReport
   std::string SlotFolder() const;
 
  private:
-  static engine::Ref<GamePersistenceSystem> instance_;
   /// The world's game time when the play-time count last started over.
   double playClockStart_ = 0;
   void RestartPlayClock();

@@ -22,9 +22,8 @@ RIFFRUN_METHOD(SceneHelper, ReloadScene);
 static const MethodRegistrar<SceneHelper> loadSceneByName(
     "LoadScene", static_cast<void (SceneHelper::*)(std::string)>(&SceneHelper::LoadScene));
 
-Ref<SceneHelper> SceneHelper::instance_;
 
-SceneHelper* SceneHelper::instance() { return service::Registered(instance_, "Scenes/SceneHelper"); }
+SceneHelper* SceneHelper::instance() { return service::Registered<SceneHelper>("Scenes/SceneHelper"); }
 
 void SceneHelper::OnCreate() {
   // Portals walk the levels by number from Level1, so the campaign ends at the last level of that

@@ -36,6 +36,4 @@ class SceneHelper : public engine::Component {
  private:
   /// The helper that runs changes: the registered one, or this one when there is none.
   SceneHelper& Runner();
-
-  static engine::Ref<SceneHelper> instance_;
 };

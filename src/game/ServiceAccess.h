@@ -47,9 +47,20 @@ T* FindOrCreate(const char* templatePath) {
   return found;
 }
 
-/// The registered instance while it lives; otherwise found or made as above and registered.
+/// The handle `world` keeps of its registered instance of T: one world's instance never
+/// answers for another's.
 template <class T>
-T* Registered(engine::Ref<T>& registered, const char* templatePath) {
+engine::Ref<T>& Handle(engine::World& world) {
+  return world.State<engine::Ref<T>>();
+}
+
+/// The current world's registered instance while it lives; otherwise found or made as above
+/// and registered.
+template <class T>
+T* Registered(const char* templatePath) {
+  engine::World* world = engine::World::Current();
+  if (!world) return FindOrCreate<T>(templatePath);  // which reports it
+  engine::Ref<T>& registered = Handle<T>(*world);
   if (T* live = registered.get(); live && !live->isDestroying()) return live;
   registered = FindOrCreate<T>(templatePath);
   return registered.get();

@@ -11,6 +11,7 @@
 #include "game/GameManager.h"
 #include "game/SceneHelper.h"
 #include "game/ScenePortal.h"
+#include "game/ServiceAccess.h"
 #include "player/AnimatorController.h"
 #include "player/LayerChecker.h"
 #include "presentation/AudioManager.h"
@@ -39,13 +40,13 @@ const Vec3 kChangePosition{-10, 0, 0};
 const Vec3 kLevel1Entry{-13.97f, 0, 0};
 }  // namespace
 
-Ref<GuyController> GuyController::instace_;
 
 GuyController* GuyController::instance() {
   World* world = World::Current();
   if (!world) return nullptr;
-  if (!instace_ || instace_->isDestroying()) instace_ = world->FindObjectOfType<GuyController>();
-  GuyController* guy = instace_.get();
+  Ref<GuyController>& registered = service::Handle<GuyController>(*world);
+  if (!registered || registered->isDestroying()) registered = world->FindObjectOfType<GuyController>();
+  GuyController* guy = registered.get();
   // Aboard a platform the Guy is its child, and marking him would mark the platform, which would
   // then follow him into every later level; the platform marks him again when it sets him down.
   if (guy && !guy->entity().parent()) world->DontDestroyOnLoad(guy->entity());
@@ -55,7 +56,7 @@ GuyController* GuyController::instance() {
 void GuyController::OnCreate() {
   GuyController* registered = instance();
   if (!registered) {
-    instace_ = this;
+    service::Handle<GuyController>(world()) = this;
     world().DontDestroyOnLoad(entity());
   } else if (registered != this) {
     world().Destroy(entity());

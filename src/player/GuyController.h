@@ -113,5 +113,4 @@ class GuyController : public engine::Component, public IDamageReporter, public I
 
   engine::Ref<engine::Rigidbody2D> _rigidBody2D;
   engine::Ref<engine::Collider2D> _collider2D;
-  static engine::Ref<GuyController> instace_;
 };

@@ -13,10 +13,9 @@ RIFFRUN_METHOD(JoysticksUIController, StartClimbing);
 RIFFRUN_METHOD(JoysticksUIController, EndClimbing);
 RIFFRUN_METHOD(JoysticksUIController, EndClimbingLater);
 
-Ref<JoysticksUIController> JoysticksUIController::instance_;
 
 JoysticksUIController* JoysticksUIController::instance() {
-  return service::Registered(instance_, "UI/Screens/Joysticks");
+  return service::Registered<JoysticksUIController>("UI/Screens/Joysticks");
 }
 
 // The accessor registers this overlay when no live one is registered (it finds this one), and

@@ -26,7 +26,4 @@ class JoysticksUIController : public engine::Component {
   void OnCreate() override;
   void OnDestroy() override;
   void Fields(engine::FieldVisitor& v) override;
-
- private:
-  static engine::Ref<JoysticksUIController> instance_;
 };

@@ -11,9 +11,20 @@ using namespace engine;
 
 RIFFRUN_REGISTER_COMPONENT(AspectUtility);
 
-float AspectUtility::wantedAspectRatio = 1.3333333f;
-Ref<Camera> AspectUtility::cam;
-Ref<Camera> AspectUtility::backgroundCam;
+AspectUtility::Kept* AspectUtility::Current() {
+  World* world = World::Current();
+  return world ? &world->State<Kept>() : nullptr;
+}
+
+Camera* AspectUtility::camera() {
+  Kept* kept = Current();
+  return kept ? kept->cam.get() : nullptr;
+}
+
+Camera* AspectUtility::backgroundCamera() {
+  Kept* kept = Current();
+  return kept ? kept->backgroundCam.get() : nullptr;
+}
 
 void AspectUtility::OnCreate() {
   Camera* camera = GetComponent<Camera>();
@@ -22,64 +33,74 @@ void AspectUtility::OnCreate() {
     Log::Error("No camera available");
     return;
   }
-  cam = camera;
-  wantedAspectRatio = _wantedAspectRatio;
-  SetCamera();
-  appliedScreen_ = Screen();
+  Kept& kept = world().State<Kept>();
+  kept.cam = camera;
+  kept.wantedAspectRatio = _wantedAspectRatio;
+  Apply(kept);
+  appliedScreen_ = Screen(kept);
 }
 
 void AspectUtility::OnUpdate() {
-  if (cam.get() && Screen() != appliedScreen_) {
-    appliedScreen_ = Screen();
-    SetCamera();
+  Kept& kept = world().State<Kept>();
+  if (kept.cam.get() && Screen(kept) != appliedScreen_) {
+    appliedScreen_ = Screen(kept);
+    Apply(kept);
   }
 }
 
-Vec2 AspectUtility::Screen() {
-  Camera* camera = cam.get();
+Vec2 AspectUtility::Screen(const Kept& kept) {
+  Camera* camera = kept.cam.get();
   return camera ? camera->ScreenSize() : Vec2(0, 0);
 }
 
 void AspectUtility::SetCamera() {
-  Camera* camera = cam.get();
+  if (Kept* kept = Current()) Apply(*kept);
+}
+
+void AspectUtility::Apply(Kept& kept) {
+  Camera* camera = kept.cam.get();
   if (!camera) return;
-  const Vec2 screen = Screen();
+  const Vec2 screen = Screen(kept);
   if (screen.x <= 0 || screen.y <= 0) return;
   const float current = screen.x / screen.y;
+  const float wanted = kept.wantedAspectRatio;
   const float a = static_cast<float>(static_cast<int>(current * 100)) / 100;
-  const float b = static_cast<float>(static_cast<int>(wantedAspectRatio * 100)) / 100;
+  const float b = static_cast<float>(static_cast<int>(wanted * 100)) / 100;
   if (a == b) {
     camera->rect = {0, 0, 1, 1};
-    if (Camera* background = backgroundCam.get()) camera->world().Destroy(background->entity());
+    if (Camera* background = kept.backgroundCam.get()) camera->world().Destroy(background->entity());
     return;
   }
-  if (current > wantedAspectRatio) {
-    const float inset = 1 - wantedAspectRatio / current;
+  if (current > wanted) {
+    const float inset = 1 - wanted / current;
     camera->rect = {inset * 0.5f, 0, 1 - inset, 1};
   } else {
-    const float inset = 1 - current / wantedAspectRatio;
+    const float inset = 1 - current / wanted;
     camera->rect = {0, inset * 0.5f, 1, 1 - inset};
   }
-  if (!backgroundCam || backgroundCam->isDestroying()) {
+  if (!kept.backgroundCam || kept.backgroundCam->isDestroying()) {
     Entity& e = camera->world().CreateEntity("BackgroundCam");
     Camera& background = e.AddComponent<Camera>();
     background.depth = -2147483648.0f;
     background.clearFlags = Camera::ClearFlags::SolidColor;
     background.clearColor = {0, 0, 0, 1};
     background.cullingMask = LayerMask{0};
-    backgroundCam = background;
+    kept.backgroundCam = background;
   }
 }
 
-int AspectUtility::screenHeight() { return static_cast<int>(cam->rect.h * Screen().y); }
-int AspectUtility::screenWidth() { return static_cast<int>(cam->rect.w * Screen().x); }
-int AspectUtility::xOffset() { return static_cast<int>(cam->rect.x * Screen().x); }
-int AspectUtility::yOffset() { return static_cast<int>(cam->rect.y * Screen().y); }
-
 Vec4 AspectUtility::screenRect() {
-  const Vec2 s = Screen();
+  Kept* kept = Current();
+  const Camera* cam = kept ? kept->cam.get() : nullptr;
+  if (!cam) return {0, 0, 0, 0};
+  const Vec2 s = Screen(*kept);
   return {cam->rect.x * s.x, cam->rect.y * s.y, cam->rect.w * s.x, cam->rect.h * s.y};
 }
+
+int AspectUtility::xOffset() { return static_cast<int>(screenRect().x); }
+int AspectUtility::yOffset() { return static_cast<int>(screenRect().y); }
+int AspectUtility::screenWidth() { return static_cast<int>(screenRect().z); }
+int AspectUtility::screenHeight() { return static_cast<int>(screenRect().w); }
 
 Vec3 AspectUtility::mousePosition() {
   const Vec2 p = Input::PointerPosition();

@@ -13,16 +13,17 @@ class AspectUtility : public engine::Component {
   /// Width over height; 4:3 unless the designer says otherwise.
   float _wantedAspectRatio = 1.3333333f;
 
-  static float wantedAspectRatio;
-  static engine::Ref<engine::Camera> cam;
-  static engine::Ref<engine::Camera> backgroundCam;
-
+  // The static calls act in the current world; each world keeps its own cameras.
+  /// The camera kept at the ratio, and the one drawing its bands while there are any.
+  static engine::Camera* camera();
+  static engine::Camera* backgroundCamera();
   static void SetCamera();
+  /// The viewport in pixels; 0 without a camera kept at the ratio.
   static int screenHeight();
   static int screenWidth();
   static int xOffset();
   static int yOffset();
-  /// The viewport in pixels: x, y, width, height.
+  /// x, y, width, height.
   static engine::Vec4 screenRect();
   static engine::Vec3 mousePosition();
   static engine::Vec2 guiMousePosition();
@@ -33,6 +34,14 @@ class AspectUtility : public engine::Component {
   void Fields(engine::FieldVisitor& v) override;
 
  private:
-  static engine::Vec2 Screen();
+  struct Kept {
+    float wantedAspectRatio = 1.3333333f;
+    engine::Ref<engine::Camera> cam;
+    engine::Ref<engine::Camera> backgroundCam;
+  };
+  /// The current world's, or nullptr without one.
+  static Kept* Current();
+  static void Apply(Kept& kept);
+  static engine::Vec2 Screen(const Kept& kept);
   engine::Vec2 appliedScreen_{0, 0};
 };

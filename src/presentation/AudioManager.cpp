@@ -13,17 +13,16 @@ using namespace engine;
 RIFFRUN_REGISTER_COMPONENT(AudioManager);
 RIFFRUN_METHOD(AudioManager, StopMusic);
 
-Ref<AudioManager> AudioManager::instance_;
 
 namespace {
 constexpr float kFadeStep = 0.01f;  // volume per frame: a full fade is 100 frames
 }
 
-AudioManager* AudioManager::instance() { return service::Registered(instance_, "Audio/AudioManager"); }
+AudioManager* AudioManager::instance() { return service::Registered<AudioManager>("Audio/AudioManager"); }
 
 void AudioManager::OnCreate() {
   CheckVolume();
-  if (AudioManager* registered = instance_.get(); registered && registered != this) {
+  if (AudioManager* registered = service::Handle<AudioManager>(world()).get(); registered && registered != this) {
     world().Destroy(entity());
   }
 }

@@ -61,5 +61,4 @@ class AudioManager : public engine::Component, public ISceneStateReporter {
 
  private:
   void ChangeMusic(const engine::Asset<engine::AudioClip>& audioClip, bool loop, bool setSourceLoop);
-  static engine::Ref<AudioManager> instance_;
 };

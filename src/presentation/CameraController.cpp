@@ -17,7 +17,6 @@ namespace {
 constexpr float kSmoothTime = 0.3f;
 }
 
-Ref<CameraController> CameraController::instace_;
 
 void BoundaryData::SetOffset(Vec2 offset) {
   boundaryX.min += offset.x;
@@ -31,7 +30,6 @@ CameraController* CameraController::instace() {
   if (!camera) return nullptr;
   CameraController* controller = camera->GetComponent<CameraController>();
   if (!controller) controller = &camera->entity().AddComponent<CameraController>();
-  instace_ = controller;
   return controller;
 }
 

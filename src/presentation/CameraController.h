@@ -69,5 +69,4 @@ class CameraController : public engine::Component {
  private:
   void Preset(float speed);
   CameraSize ViewRectangle(engine::Vec2 origin);
-  static engine::Ref<CameraController> instace_;
 };

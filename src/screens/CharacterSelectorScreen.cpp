@@ -26,7 +26,6 @@ RIFFRUN_METHOD(CharacterSelectorScreen, PrevCharacter);
 RIFFRUN_METHOD(CharacterSelectorScreen, SelectCharacter);
 RIFFRUN_METHOD(CharacterSelectorScreen, CloseScreen);
 
-Ref<CharacterSelectorScreen> CharacterSelectorScreen::instance_;
 int CharacterSelectorScreen::gameOverCounter = 0;
 
 namespace {
@@ -35,7 +34,7 @@ constexpr float kNotOwnedGrey = 162.0f / 255.0f;
 }  // namespace
 
 CharacterSelectorScreen* CharacterSelectorScreen::instance() {
-  return service::Registered(instance_, "UI/Screens/CharacterSelectorScreen");
+  return service::Registered<CharacterSelectorScreen>("UI/Screens/CharacterSelectorScreen");
 }
 
 void CharacterSelectorScreen::ShowScreen(bool startNewGame) {

@@ -67,8 +67,6 @@ class CharacterSelectorScreen : public engine::Component {
   bool ShowCurrent();
   void Buy(DialogUI* dialog);
   void FinishPick();
-
-  static engine::Ref<CharacterSelectorScreen> instance_;
 };
 
 

@@ -27,7 +27,6 @@ RIFFRUN_METHOD(ControlsScreen, ResetToDefaults);
 RIFFRUN_METHOD(ControlsScreen, Close);
 static const MethodRegistrar<ControlsScreen> rebindByName("Rebind", &ControlsScreen::Rebind);
 
-Ref<ControlsScreen> ControlsScreen::instance_;
 
 namespace {
 
@@ -79,7 +78,7 @@ const std::vector<BindingSlot>& ControlsScreen::Slots() {
   return slots;
 }
 
-ControlsScreen* ControlsScreen::instance() { return modal::Live(instance_); }
+ControlsScreen* ControlsScreen::instance() { return modal::Live<ControlsScreen>(); }
 
 ControlsScreen* ControlsScreen::Open() {
   if (ControlsScreen* open = instance()) return open;
@@ -87,7 +86,7 @@ ControlsScreen* ControlsScreen::Open() {
 }
 
 void ControlsScreen::OnCreate() {
-  modal::Register(*this, instance_, &ControlsScreen::Close);
+  modal::Register(*this, &ControlsScreen::Close);
   Refresh();
 }
 

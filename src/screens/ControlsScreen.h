@@ -41,5 +41,4 @@ class ControlsScreen : public engine::Component {
   std::optional<std::size_t> waitingFor_;
   std::uint64_t promptFrame_ = 0;
   double promptStart_ = 0;
-  static engine::Ref<ControlsScreen> instance_;
 };

@@ -15,9 +15,8 @@ using namespace engine;
 
 RIFFRUN_REGISTER_COMPONENT(CreditsScreen);
 
-Ref<CreditsScreen> CreditsScreen::instance_;
 
-CreditsScreen* CreditsScreen::instance() { return service::Registered(instance_, "UI/Screens/CreditsScreen"); }
+CreditsScreen* CreditsScreen::instance() { return service::Registered<CreditsScreen>("UI/Screens/CreditsScreen"); }
 
 std::string CreditsScreen::FormatPlayTime(float seconds) {
   // A damaged save may hold anything; the screen still reads sensibly (at most 99:59:59).

@@ -28,7 +28,4 @@ class CreditsScreen : public engine::Component {
   static std::string FormatPlayTime(float seconds);
 
   void Fields(engine::FieldVisitor& v) override;
-
- private:
-  static engine::Ref<CreditsScreen> instance_;
 };

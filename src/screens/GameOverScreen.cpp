@@ -12,11 +12,10 @@ using namespace engine;
 RIFFRUN_REGISTER_COMPONENT(GameOverScreen);
 RIFFRUN_METHOD(GameOverScreen, RestartGame);
 
-Ref<GameOverScreen> GameOverScreen::instance_;
 int GameOverScreen::gameOverCounter = 0;
 
 GameOverScreen* GameOverScreen::instance() {
-  return service::Registered(instance_, "UI/Screens/GameOverScreen");
+  return service::Registered<GameOverScreen>("UI/Screens/GameOverScreen");
 }
 
 void GameOverScreen::ShowScreen() {

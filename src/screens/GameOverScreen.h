@@ -29,7 +29,4 @@ class GameOverScreen : public engine::Component, public ISceneStateReporter {
   void OnStartLoadNewLevel() override {}
 
   void Fields(engine::FieldVisitor& v) override;
-
- private:
-  static engine::Ref<GameOverScreen> instance_;
 };

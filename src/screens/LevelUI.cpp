@@ -18,10 +18,9 @@ RIFFRUN_REGISTER_COMPONENT(LevelUI);
 RIFFRUN_METHOD(LevelUI, ShowScreen);
 RIFFRUN_METHOD(LevelUI, RestartGame);
 
-Ref<LevelUI> LevelUI::instance_;
 int LevelUI::gameOverCounter = 0;
 
-LevelUI* LevelUI::instance() { return service::Registered(instance_, "UI/Screens/LevelUI"); }
+LevelUI* LevelUI::instance() { return service::Registered<LevelUI>("UI/Screens/LevelUI"); }
 
 void LevelUI::ShowLevelName() {
   if (Text* label = text.get()) label->text = EnumName(SceneHelper::instance()->GetCurrentSceneId());

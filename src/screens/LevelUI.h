@@ -33,7 +33,4 @@ class LevelUI : public engine::Component {
   void RestartGame();
 
   void Fields(engine::FieldVisitor& v) override;
-
- private:
-  static engine::Ref<LevelUI> instance_;
 };

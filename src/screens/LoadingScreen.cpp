@@ -9,9 +9,8 @@ using namespace engine;
 
 RIFFRUN_REGISTER_COMPONENT(LoadingScreen);
 
-Ref<LoadingScreen> LoadingScreen::instance_;
 
-LoadingScreen* LoadingScreen::instance() { return service::Registered(instance_, "UI/Screens/LoadingScreen"); }
+LoadingScreen* LoadingScreen::instance() { return service::Registered<LoadingScreen>("UI/Screens/LoadingScreen"); }
 
 namespace {
 void SetActive(const Ref<Entity>& e, bool active) {

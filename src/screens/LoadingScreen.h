@@ -21,7 +21,4 @@ class LoadingScreen : public engine::Component {
   engine::Sequence HideScreen();
 
   void Fields(engine::FieldVisitor& v) override;
-
- private:
-  static engine::Ref<LoadingScreen> instance_;
 };

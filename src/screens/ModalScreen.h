@@ -7,13 +7,15 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/ui/Canvas.h"
+#include "game/ServiceAccess.h"
 
 namespace modal {
 
-/// The open screen registered in `registered`, or nullptr.
+/// The open screen of class T registered in the current world, or nullptr.
 template <class T>
-T* Live(const engine::Ref<T>& registered) {
-  T* open = registered.get();
+T* Live() {
+  engine::World* world = engine::World::Current();
+  T* open = world ? service::Handle<T>(*world).get() : nullptr;
   return open && !open->isDestroying() ? open : nullptr;
 }
 
@@ -33,8 +35,8 @@ T* Instantiate(const char* path) {
 
 /// Registers `screen`, lets it run while the world is frozen and has Cancel call `onCancel`.
 template <class T>
-void Register(T& screen, engine::Ref<T>& registered, void (T::*onCancel)()) {
-  registered = engine::Ref<T>(&screen);
+void Register(T& screen, void (T::*onCancel)()) {
+  service::Handle<T>(screen.world()) = engine::Ref<T>(&screen);
   screen.world().RunWhileFrozen(screen.entity());
   if (auto* canvas = screen.template GetComponent<engine::Canvas>()) {
     engine::Ref<T> self(&screen);

@@ -20,9 +20,8 @@ RIFFRUN_METHOD(PauseScreen, RestartFromCheckpoint);
 RIFFRUN_METHOD(PauseScreen, OpenSettings);
 RIFFRUN_METHOD(PauseScreen, MainMenu);
 
-Ref<PauseScreen> PauseScreen::instance_;
 
-PauseScreen* PauseScreen::instance() { return modal::Live(instance_); }
+PauseScreen* PauseScreen::instance() { return modal::Live<PauseScreen>(); }
 
 std::optional<std::string> PauseScreen::Refusal() {
   World* world = World::Current();
@@ -49,7 +48,7 @@ PauseScreen* PauseScreen::Open() {
 }
 
 void PauseScreen::OnCreate() {
-  modal::Register(*this, instance_, &PauseScreen::Resume);
+  modal::Register(*this, &PauseScreen::Resume);
   world().SetTimeScale(0);
   paused_ = true;
   if (AudioManager* audio = AudioManager::instance()) {

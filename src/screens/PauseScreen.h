@@ -41,5 +41,4 @@ class PauseScreen : public engine::Component, public ISceneStateReporter {
 
   float musicVolumeBefore_ = 1;
   bool paused_ = false;
-  static engine::Ref<PauseScreen> instance_;
 };

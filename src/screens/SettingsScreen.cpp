@@ -23,7 +23,6 @@ RIFFRUN_METHOD(SettingsScreen, Close);
 static const MethodRegistrar<SettingsScreen> adjustByName("Adjust", &SettingsScreen::Adjust);
 static const MethodRegistrar<SettingsScreen> toggleByName("Toggle", &SettingsScreen::Toggle);
 
-Ref<SettingsScreen> SettingsScreen::instance_;
 
 namespace {
 
@@ -60,7 +59,7 @@ void RemoveRow(Entity& row) {
 
 }  // namespace
 
-SettingsScreen* SettingsScreen::instance() { return modal::Live(instance_); }
+SettingsScreen* SettingsScreen::instance() { return modal::Live<SettingsScreen>(); }
 
 SettingsScreen* SettingsScreen::Open() {
   if (SettingsScreen* open = instance()) return open;
@@ -68,7 +67,7 @@ SettingsScreen* SettingsScreen::Open() {
 }
 
 void SettingsScreen::OnCreate() {
-  modal::Register(*this, instance_, &SettingsScreen::Close);
+  modal::Register(*this, &SettingsScreen::Close);
   if (Entity* row = touchRow.get(); row && Platform::Current() != RuntimePlatform::Android) RemoveRow(*row);
   Refresh();
 }

@@ -46,6 +46,4 @@ class SettingsScreen : public engine::Component {
  private:
   /// Applies, saves and shows the settings as they now are.
   void Changed();
-
-  static engine::Ref<SettingsScreen> instance_;
 };

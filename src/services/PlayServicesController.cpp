@@ -14,10 +14,9 @@ RIFFRUN_METHOD(PlayServicesController, ShowLeaderBoardUI);
 
 bool PlayServicesController::loginSuccess = false;
 std::vector<UserPlayServicesRecord> PlayServicesController::top10PlayServices;
-engine::Ref<PlayServicesController> PlayServicesController::instance_;
 
 PlayServicesController* PlayServicesController::instance() {
-  return service::Registered(instance_, "Game/PlayServicesController");
+  return service::Registered<PlayServicesController>("Game/PlayServicesController");
 }
 
 void PlayServicesController::OnCreate() {

@@ -31,7 +31,4 @@ class PlayServicesController : public engine::Component {
 
   /// Activates the services with their default configuration, then signs in.
   void OnCreate() override;
-
- private:
-  static engine::Ref<PlayServicesController> instance_;
 };

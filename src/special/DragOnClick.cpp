@@ -4,13 +4,16 @@
 #include "engine/physics/Joints.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Camera.h"
+#include "game/ServiceAccess.h"
 #include "special/PhysicsObject.h"
 
 using namespace engine;
 
 RIFFRUN_REGISTER_COMPONENT(DragOnClick);
 
-Ref<DragOnClick> DragOnClick::instance;
+DragOnClick* DragOnClick::In(World& world) { return service::Handle<DragOnClick>(world).get(); }
+
+void DragOnClick::OnCreate() { service::Handle<DragOnClick>(world()) = this; }
 
 void DragOnClick::OnStart() {
   if (const Entity* e = dragger.get()) springJoint2D = e->GetComponent<SpringJoint2D>();

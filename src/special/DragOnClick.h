@@ -12,9 +12,6 @@ class PhysicsObject;
 class DragOnClick : public engine::Component {
   RIFFRUN_COMPONENT(DragOnClick)
  public:
-  /// The last one created.
-  static engine::Ref<DragOnClick> instance;
-
   engine::Ref<engine::Entity> dragger;
   engine::Ref<engine::Camera> orthoCamera;
   engine::Ref<engine::SpringJoint2D> springJoint2D;
@@ -26,7 +23,10 @@ class DragOnClick : public engine::Component {
   /// Lets go of whatever the spring holds.
   void ReleaseSpringJoint();
 
-  void OnCreate() override { instance = this; }
+  /// The last one created in `world`.
+  static DragOnClick* In(engine::World& world);
+
+  void OnCreate() override;
   void OnStart() override;
   void OnUpdate() override;
   void Fields(engine::FieldVisitor& v) override;

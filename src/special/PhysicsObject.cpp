@@ -23,7 +23,7 @@ void PhysicsObject::OnStart() {
 }
 
 void PhysicsObject::OnPointerDown() {
-  if (DragOnClick* drag = DragOnClick::instance.get()) drag->ConnectSpringJoint(*this);
+  if (DragOnClick* drag = DragOnClick::In(world())) drag->ConnectSpringJoint(*this);
   isBeingDragged = true;
 }
 
@@ -31,7 +31,7 @@ void PhysicsObject::OnPointerUp() {
   if (!isBeingDragged) return;
   // Let go for good, so a later release elsewhere cannot drop what another object holds.
   isBeingDragged = false;
-  if (DragOnClick* drag = DragOnClick::instance.get()) drag->ReleaseSpringJoint();
+  if (DragOnClick* drag = DragOnClick::In(world())) drag->ReleaseSpringJoint();
 }
 
 void PhysicsObject::Fields(FieldVisitor& v) {

@@ -52,6 +52,26 @@ TEST_F(Accessors, TheSceneHelperIsKeptOnceRegistered) {
   EXPECT_EQ(SceneHelper::instance(), made);
 }
 
+TEST_F(Accessors, EachWorldKeepsItsOwnServices) {
+  GameManager* manager = GameManager::instance();
+  SceneHelper* helper = SceneHelper::instance();
+  ASSERT_TRUE(manager && helper);
+  {
+    World other;  // current while it lives
+    other.SetBuildList(BuildList());
+    other.AddSystem<AudioSystem>(other, AudioBackend::None);
+    GameManager* theirs = GameManager::instance();
+    ASSERT_NE(theirs, nullptr);
+    EXPECT_EQ(&theirs->world(), &other);
+    EXPECT_FALSE(theirs->isDestroying()) << "another world's manager is no reason to go";
+    ASSERT_NE(SceneHelper::instance(), nullptr);
+    EXPECT_EQ(&SceneHelper::instance()->world(), &other);
+  }
+  EXPECT_EQ(GameManager::instance(), manager);
+  EXPECT_EQ(SceneHelper::instance(), helper);
+  EXPECT_FALSE(manager->isDestroying());
+}
+
 TEST_F(Accessors, TheGuyIsOnlyFoundNeverMade) {
   ASSERT_TRUE(world.LoadScene("MainScreen"));
   const std::size_t entities = world.entities().size();

@@ -94,15 +94,15 @@ class Letterbox : public ScreenTest, public ::testing::WithParamInterface<Letter
 TEST_P(Letterbox, KeepsFourThreeWithBands) {
   const LetterboxCase& c = GetParam();
   OpenScreen(c.width, c.height);
-  AspectUtility::backgroundCam.reset();
   camera->entity().AddComponent<AspectUtility>();
   EXPECT_NEAR(camera->rect.x, c.expected.x, 1e-5f);
   EXPECT_NEAR(camera->rect.y, c.expected.y, 1e-5f);
   EXPECT_NEAR(camera->rect.w, c.expected.w, 1e-5f);
   EXPECT_NEAR(camera->rect.h, c.expected.h, 1e-5f);
-  EXPECT_EQ(static_cast<bool>(AspectUtility::backgroundCam), c.background);
-  if (c.background) {
-    EXPECT_EQ(AspectUtility::backgroundCam->cullingMask.value, 0);
+  const Camera* background = AspectUtility::backgroundCamera();
+  EXPECT_EQ(background != nullptr, c.background);
+  if (background) {
+    EXPECT_EQ(background->cullingMask.value, 0);
     AspectUtility::SetCamera();
     EXPECT_EQ(world.FindObjectsOfType<Camera>().size(), 2u);  // no second background camera
   }

@@ -257,7 +257,7 @@ TEST_F(DragTest, TheDraggerFollowsThePointerThroughTheCamera) {
   Step(2);
   EXPECT_NEAR(drag_->dragger->transform().position().x, -3, 1e-3f);
   EXPECT_NEAR(drag_->dragger->transform().position().y, 2, 1e-3f);
-  EXPECT_EQ(DragOnClick::instance.get(), drag_);
+  EXPECT_EQ(DragOnClick::In(world), drag_);
 }
 
 TEST_F(DragTest, AGrabbedObjectIsPulledToThePointerAndFallsWhenLetGo) {

@@ -26,21 +26,16 @@ class LiveSlot {
   std::size_t index_ = 0;
 };
 
-class LiveListBase {
- public:
-  virtual ~LiveListBase() = default;
-};
-
 /// Every live object of a class in one world, in the order they joined, so that a system walks
 /// its own components (renderers, cameras, canvases) without casting every component of the
 /// world. The world holds one per class (World::Live); an object joins when it gets its entity.
 template <class T>
-class LiveList final : public LiveListBase {
+class LiveList {
  public:
   LiveList() = default;
   LiveList(const LiveList&) = delete;
   LiveList& operator=(const LiveList&) = delete;
-  ~LiveList() override {
+  ~LiveList() {
     for (LiveSlot<T>* slot : slots_) {
       if (slot) slot->list_ = nullptr;
     }

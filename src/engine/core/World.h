@@ -108,12 +108,18 @@ class World {
   const std::vector<Entity*>& entities() const { return entities_; }
   std::vector<Entity*> Roots() const;
 
+  /// This world's one value of type T, made on first use: what a class keeps per world rather
+  /// than for the whole run (a live list, the handle of a one-of-a-kind component).
+  template <class T>
+  T& State() {
+    std::unique_ptr<StateBase>& slot = state_[std::type_index(typeid(T))];
+    if (!slot) slot = std::make_unique<StateOf<T>>();
+    return static_cast<StateOf<T>&>(*slot).value;
+  }
   /// This world's live objects of class T that joined it (cameras, renderers, canvases).
   template <class T>
   LiveList<T>& Live() {
-    std::unique_ptr<LiveListBase>& list = liveLists_[std::type_index(typeid(T))];
-    if (!list) list = std::make_unique<LiveList<T>>();
-    return static_cast<LiveList<T>&>(*list);
+    return State<LiveList<T>>();
   }
 
   /// The assets this world may change (physics materials); the rest are shared by the run.
@@ -206,8 +212,15 @@ class World {
   bool frozen_ = false;
   SequenceRunner sequences_;
   WorldAssets assets_;
-  // Before the entities, so that every list outlives the components in it.
-  std::unordered_map<std::type_index, std::unique_ptr<LiveListBase>> liveLists_;
+  struct StateBase {
+    virtual ~StateBase() = default;
+  };
+  template <class T>
+  struct StateOf final : StateBase {
+    T value;
+  };
+  // Before the entities, so that every live list outlives the components in it.
+  std::unordered_map<std::type_index, std::unique_ptr<StateBase>> state_;
   std::vector<std::unique_ptr<Entity>> owned_;
   std::vector<Entity*> entities_;
   std::vector<Component*> components_;
