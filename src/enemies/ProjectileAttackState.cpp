@@ -3,6 +3,7 @@
 #include "enemies/EnemyBehaviour.h"
 #include "enemies/ProjectileBehaviour.h"
 #include "engine/core/Log.h"
+#include "engine/core/TemplatePart.h"
 #include "engine/core/World.h"
 #include "presentation/AudioManager.h"
 
@@ -36,10 +37,8 @@ ProjectileBehaviour* ProjectileAttackState::Fire(Vec2 velocity) {
   ++shotsInFrame_;
   Entity* shot = world().Instantiate(*firePrefab, Pivot().position());
   if (!shot) return nullptr;
-  auto* projectile = shot->GetComponent<ProjectileBehaviour>();
+  auto* projectile = PartOf<ProjectileBehaviour>(*shot, *firePrefab, *this, "firePrefab", "ProjectileBehaviour");
   if (!projectile) {
-    Log::Error(entity().Path() + ": " + TypeName() + " field 'firePrefab': \"" + firePrefab->path() +
-               "\" has no ProjectileBehaviour on its root");
     world().Destroy(*shot);
     return nullptr;
   }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/core/TemplatePart.h"
 #include "engine/core/World.h"
 #include "level/MisilePlatform.h"
 #include "player/AnimatorController.h"
@@ -43,7 +44,9 @@ void RocketLauncher::Fire() {
   Entity* missile = world().Instantiate(*misileObject, position, transform().eulerAngles());
   if (!missile) return;
   // A missile without a MisilePlatform stays where it was created.
-  if (auto* platform = missile->GetComponent<MisilePlatform>()) platform->SetDirection(MissileVelocity());
+  if (auto* platform = PartOf<MisilePlatform>(*missile, *misileObject, *this, "misileObject")) {
+    platform->SetDirection(MissileVelocity());
+  }
 }
 
 Vec2 RocketLauncher::MissileVelocity() const {

@@ -1,5 +1,6 @@
 #include "level/SplatParticles.h"
 
+#include "engine/core/TemplatePart.h"
 #include "engine/core/World.h"
 #include "level/BloodSplat.h"
 
@@ -16,7 +17,7 @@ void SplatParticles::OnParticleHit(engine::Entity&, engine::Vec2 point) {
     splat->SetParent(holder, true);
     if (holderSize.x != 0 && holderSize.y != 0 && holderSize.z != 0) splat->transform().SetLocalScale(size / holderSize);
   }
-  if (BloodSplat* look = splat->GetComponent<BloodSplat>()) look->Initialize(BloodSplat::SplatLocation::Foreground);
+  if (auto* look = PartOf<BloodSplat>(*splat, *splatPrefab, *this, "splatPrefab")) look->Initialize(BloodSplat::SplatLocation::Foreground);
 }
 
 void SplatParticles::Fields(engine::FieldVisitor& v) {

@@ -2,6 +2,7 @@
 
 #include "enemies/BulletController.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/core/TemplatePart.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/input/TouchControls.h"
@@ -322,7 +323,7 @@ Sequence GuyController::Shoot() {
       Rigidbody2D* body = _rigidBody2D.get();
       const float bulletSpeed = shootForce + (body && body->velocity().x != 0 ? speed : 0.0f);
       const Vec3 facing = transform().right();
-      if (BulletController* controller = bullet->GetComponent<BulletController>()) {
+      if (auto* controller = PartOf<BulletController>(*bullet, *bulletPrefab, *this, "bulletPrefab")) {
         controller->Shoot(Vec2(facing) * bulletSpeed);
       }
       world().Destroy(*bullet, kBulletLifetime);

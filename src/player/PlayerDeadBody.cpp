@@ -1,6 +1,7 @@
 #include "player/PlayerDeadBody.h"
 
 #include "engine/core/Random.h"
+#include "engine/core/TemplatePart.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
@@ -31,7 +32,9 @@ void PlayerDeadBody::OnCreate() {
   entity().SetParent(nullptr);
   if (damagePrefab) {
     Entity* burst = world().Instantiate(*damagePrefab, transform().position(), kBurstRotation);
-    if (SplatParticles* splats = burst ? burst->GetComponent<SplatParticles>() : nullptr) splats->SetHolder(entity());
+    if (auto* splats = burst ? PartOf<SplatParticles>(*burst, *damagePrefab, *this, "damagePrefab") : nullptr) {
+      splats->SetHolder(entity());
+    }
   }
   bodyScene = SceneHelper::instance()->GetCurrentSceneId();
   world().DontDestroyOnLoad(entity());

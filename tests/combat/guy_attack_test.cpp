@@ -135,6 +135,18 @@ TEST_F(Guitar, HoldingTheButtonFiresOnce) {
   EXPECT_EQ(ShotTimes(60, [](int) { return true; }).size(), 1u);
 }
 
+TEST_F(Guitar, ABulletTemplateWithoutItsControllerIsSaidOnceAndTheStrumsGoOn) {
+  Spawn({0, kFloorTop});
+  guy->bulletPrefab.Assign("Level/Decoration", world);
+  for (int i = 0; i < 3; ++i) StrumAfter(0.4);
+  const std::string says = "GuyController field 'bulletPrefab': \"Level/Decoration\" has no BulletController";
+  int said = 0;
+  for (const std::string& line : log) said += line.find(says) != std::string::npos ? 1 : 0;
+  EXPECT_EQ(said, 1) << ::testing::PrintToString(log);
+  EXPECT_TRUE(Bullets().empty());
+  EXPECT_NE(State().find("PlayGuitar"), std::string::npos) << "he plays on: " << State();
+}
+
 TEST_F(Guitar, ShotsComeAtMostEveryFifthOfASecondWhateverThePresses) {
   Spawn({0, kFloorTop});
   // A press every other frame.
