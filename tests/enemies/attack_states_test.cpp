@@ -247,6 +247,23 @@ TEST_F(Attack, ATemplateThatLaunchesNothingIsReportedAndThePatternGoesOn) {
   EXPECT_TRUE(boss->CurrentStateFinished());
 }
 
+TEST_F(Attack, ARoundWithNoDelayFiresAtMostItsBoundInAFrameAndSaysSo) {
+  auto& rain = AddState<BulletRainState>({{"shootsPerRound", 1000}, {"shootRounds", 2}, {"shootRoundDelay", 0.5},
+                                          {"delayBetweenShoots", 0}});
+  Enter(rain);
+  std::vector<std::size_t> perFrame;
+  for (int frame = 0; frame < 60; ++frame) {
+    Step();
+    if (const std::size_t n = NewProjectiles().size()) perFrame.push_back(n);
+  }
+  const std::size_t bound = ProjectileAttackState::kMaxShotsPerFrame;
+  EXPECT_EQ(perFrame, (std::vector<std::size_t>{bound, bound})) << "each round's frame, cut at the bound";
+  const std::string says = "fires more than 256 projectiles in one frame";
+  int said = 0;
+  for (const std::string& line : log) said += line.find(says) != std::string::npos ? 1 : 0;
+  EXPECT_EQ(said, 2) << "once in each frame that reaches it";
+}
+
 TEST_F(Attack, AnEmptyTemplateFiresNothingAndThePatternGoesOn) {
   auto& rain = AddState<BulletRainState>({{"firePrefab", ""}, {"stateExitTime", 0.1}});
   const std::size_t lines = log.size();

@@ -8,6 +8,7 @@
 #include "game/GameFixture.h"
 #include "game/GameManager.h"
 #include "player/GuyController.h"
+#include "support/GameRun.h"
 
 using namespace engine;
 
@@ -49,6 +50,18 @@ TEST_F(Falls, TheGuyFarBelowTheLevelDiesInPlay) {
   EXPECT_TRUE(Logged("fell out of the level at (0.000000, -50"));
   EXPECT_TRUE(Logged("and dies"));
   EXPECT_FALSE(body);
+}
+
+// He once kept falling below the menu, persistent, until the physics stopped the game hours
+// later.
+class ReturnToTheMenu : public GameRunTest {};
+
+TEST_F(ReturnToTheMenu, TheGuyWhoWalksBackThroughLevel1sFirstPortalIsGone) {
+  const GameRun run = Play("back", "Level1", 1200, WriteScratch("left.txt", "0 axis Horizontal -1\n"));
+  ASSERT_FALSE(run.dump.is_discarded()) << run.log;
+  EXPECT_EQ(run.dump["scene"], "MainScreen");
+  EXPECT_NE(run.log.find("scene MainScreen at frame"), std::string::npos);
+  EXPECT_EQ(Entity(run.dump, "Guy"), nullptr);
 }
 
 }  // namespace
