@@ -13,6 +13,7 @@
 #include "game/Restart.h"
 #include "game/SceneHelper.h"
 #include "game/ServiceAccess.h"
+#include "presentation/AudioManager.h"
 #include "screens/AdCounter.h"
 #include "screens/CanvasFade.h"
 #include "screens/DialogUI.h"
@@ -170,7 +171,11 @@ Sequence CharacterSelectorScreen::StartLoadLevel(SceneId sceneId) {
   CloseScreen();
 }
 
-void CharacterSelectorScreen::CloseScreen() { world().Destroy(entity()); }
+void CharacterSelectorScreen::CloseScreen() {
+  // Opening slowed the music; a new game or the menu goes on at its own pitch.
+  AudioManager::instance()->ChangePitchMusic(1);
+  world().Destroy(entity());
+}
 
 void CharacterSelectorScreen::Fields(FieldVisitor& v) {
   v("characters", characters);

@@ -234,6 +234,7 @@ TEST_F(Selection, APickSavesThenClosesWhileBrowsingOrStartsLevel1ForANewGame) {
     Step();
     EXPECT_EQ(Selector(), nullptr);
     ASSERT_GT(StepUntil([&] { return world.activeScene() == "Level1"; }), 0);
+    EXPECT_EQ(AudioManager::instance()->audioSourceMusic->pitch(), 1.0f) << "the game is played at the music's pitch";
   }
 }
 
@@ -244,6 +245,7 @@ TEST_F(Selection, OnlyBrowsingCanBeClosedWithoutAPick) {
     EXPECT_EQ(Shown(screen.closeButton), !newGame);
     screen.CloseScreen();
     Step();
+    EXPECT_EQ(AudioManager::instance()->audioSourceMusic->pitch(), 1.0f);
   }
 }
 
