@@ -1,7 +1,7 @@
-// The game played end to end, headless, on fresh data folders, as chains of the per-level replays
-// (tests/scripts/campaign*.txt), one input-script block per level whose frames count from the end
-// of its level's load. Each portal's save is checked by the line the game logs once the save is
-// written, so one pass of the chain checks them all.
+// The whole game played headless from the main menu on a fresh data folder, as a chain of the
+// per-level replays (tests/scripts/campaign.txt and the worlds' chains it includes), one input-script
+// block per level whose frames count from the end of its level's load. Each portal's save is
+// checked by the line the game logs once the save is written, so one pass checks them all.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -45,32 +45,6 @@ std::vector<std::string> Levels(int first, int last) {
 
 class Campaign : public GameRunTest {
  protected:
-  /// Plays `script` from `scene` (empty: the main menu) and checks what every chain must: the
-  /// scenes arrive in `order`, the portal into each saved it as the current scene (the ending's,
-  /// into the menu, leaves the save on Level26), no error and no death on the way.
-  GameRun Chain(const std::string& scene, int frames, const std::string& script, const std::vector<std::string>& order) {
-    const auto start = std::chrono::steady_clock::now();
-    GameRun r = Play("run", scene, frames, Script(script));
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    EXPECT_TRUE(r.dump.is_object()) << "the run left no dump";
-    EXPECT_EQ(r.log.find("error: "), std::string::npos) << r.log;
-
-    const std::vector<Leg> legs = Legs(r.log);
-    std::vector<std::string> seen;
-    for (const Leg& leg : legs) seen.push_back(leg.scene);
-    EXPECT_EQ(seen, order);
-    for (const Leg& leg : legs) {
-      EXPECT_EQ(leg.saved, leg.scene == "MainScreen" ? "Level26" : leg.scene) << "the save on the way into " << leg.scene;
-    }
-    if (!legs.empty()) {
-      std::printf("%s: %s at frame %d, %.1f simulated minutes, played in %.1f s\n", script.c_str(),
-                  legs.back().scene.c_str(), legs.back().frame, legs.back().frame / 3600.0, seconds);
-    }
-    const nlohmann::json save = SaveShow(r.data / "slot0" / "game.data");
-    EXPECT_EQ(save["deaths"], 0);
-    return r;
-  }
-
   bool Dead(const GameRun& r, const std::string& bossFile) const {
     return SaveShow(r.data / "slot0" / bossFile)["dead"] == true;
   }
@@ -90,27 +64,44 @@ class Campaign : public GameRunTest {
   }
 };
 
-TEST_F(Campaign, FromTheMainMenuANewGamePlaysWorldOneLevelByLevel) {
-  const GameRun r = Chain("", 33000, "campaign.txt", Levels(1, 10));
-  EXPECT_EQ(r.dump["scene"], "Level10");
-}
+TEST_F(Campaign, FromTheMainMenuANewGamePlaysEveryLevelThroughTheEndingBackToTheMenu) {
+  const auto start = std::chrono::steady_clock::now();
+  const GameRun r = Play("run", "", 104700, Script("campaign.txt"));
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  ASSERT_TRUE(r.dump.is_object()) << "the run left no dump";
+  EXPECT_EQ(r.log.find("error: "), std::string::npos) << r.log;
 
-TEST_F(Campaign, WorldTwoRunsFromLevel11ToLevel20) {
-  const GameRun r = Chain("Level11", 37200, "campaign_world2.txt", Levels(12, 20));
-  EXPECT_TRUE(Unlocked(r, "Tarvelins al ataque"));
-  EXPECT_TRUE(Unlocked(r, "Manitas de fuego"));
-}
-
-TEST_F(Campaign, WorldThreeRunsFromLevel21ThroughTheEndingToTheMenu) {
-  std::vector<std::string> order = Levels(22, 26);
+  // New Game and the selector lead into Level1, each portal into the next level, Level26's
+  // into the ending and the menu; each save on the way names the level it led to, the ending's
+  // stays on Level26.
+  std::vector<std::string> order = Levels(1, 26);
   order.push_back("MainScreen");
-  const GameRun r = Chain("Level21", 24600, "campaign_world3.txt", order);
+  const std::vector<Leg> legs = Legs(r.log);
+  std::vector<std::string> seen;
+  for (const Leg& leg : legs) seen.push_back(leg.scene);
+  ASSERT_EQ(seen, order);
+  for (const Leg& leg : legs) {
+    EXPECT_EQ(leg.saved, leg.scene == "MainScreen" ? "Level26" : leg.scene) << "the save on the way into " << leg.scene;
+  }
+  std::printf("campaign.txt: the menu again at frame %d, %.1f simulated minutes, played in %.1f s\n", legs.back().frame,
+              legs.back().frame / 3600.0, seconds);
+
   EXPECT_EQ(r.dump["scene"], "MainScreen");
-  EXPECT_NE(r.log.find("LoadingScreen: the closing message"), std::string::npos);
-  EXPECT_NE(r.log.find("CreditsScreen: Play time"), std::string::npos);
-  EXPECT_TRUE(Unlocked(r, "Increible habilidad"));
-  EXPECT_GT(SaveShow(r.data / "slot0" / "game.data")["timePlaying"].get<float>(), 300.0f) << "five levels and a fight";
-  EXPECT_TRUE(Dead(r, "fbsAlienBoss.data"));
+  const std::size_t closing = r.log.find("LoadingScreen: the closing message");
+  const std::size_t credits = r.log.find("CreditsScreen: Play time");
+  ASSERT_NE(closing, std::string::npos);
+  ASSERT_NE(credits, std::string::npos);
+  EXPECT_LT(closing, credits) << "the closing message, then the credits";
+  EXPECT_LT(credits, r.log.find("scene MainScreen at frame")) << "the credits before the menu";
+
+  const nlohmann::json save = SaveShow(r.data / "slot0" / "game.data");
+  EXPECT_EQ(save["currentScene"], "Level26");
+  EXPECT_EQ(save["deaths"], 0);
+  EXPECT_GT(save["timePlaying"].get<float>(), 25 * 60.0f) << "twenty-six levels and three fights";
+  for (const char* boss : {"fbsHeadBoss.data", "fbsDracula.data", "fbsAlienBoss.data"}) EXPECT_TRUE(Dead(r, boss)) << boss;
+  for (const char* achievement : {"El Gigante", "Tarvelins al ataque", "Manitas de fuego", "Increible habilidad"}) {
+    EXPECT_TRUE(Unlocked(r, achievement)) << achievement;
+  }
 }
 
 }  // namespace

@@ -1,9 +1,12 @@
 #include "engine/core/Random.h"
 
+#include <optional>
+
 namespace engine {
 namespace {
 
 std::uint32_t state[4] = {0x9E3779B9u, 0x243F6A88u, 0xB7E15162u, 0x12345678u};
+std::optional<std::uint64_t> lastSeed;
 
 std::uint32_t Rotl(std::uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
 
@@ -17,11 +20,16 @@ std::uint64_t SplitMix(std::uint64_t& x) {
 }  // namespace
 
 void Random::Seed(std::uint64_t seed) {
+  lastSeed = seed;
   for (int i = 0; i < 4; i += 2) {
     const std::uint64_t v = SplitMix(seed);
     state[i] = static_cast<std::uint32_t>(v);
     state[i + 1] = static_cast<std::uint32_t>(v >> 32);
   }
+}
+
+void Random::Restart() {
+  if (lastSeed) Seed(*lastSeed);
 }
 
 std::uint32_t Random::Next() {

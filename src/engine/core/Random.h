@@ -8,6 +8,8 @@ namespace engine {
 class Random {
  public:
   static void Seed(std::uint64_t seed);
+  /// Starts the numbers of the last seed over, as if it had just been given.
+  static void Restart();
   /// An integer in [min, max): never yields `max`. Yields `min` when max <= min.
   static int Range(int min, int max);
   /// A float in [min, max]: either end may come out.

@@ -8,6 +8,7 @@
 
 #include "engine/core/Assets.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/input/Input.h"
 
 namespace engine {
@@ -281,9 +282,11 @@ void InputSystem::StartBlockOnLoad() {
   // Lines of the block before that never came due belong to the scene left behind.
   const auto& events = script_.events();
   while (nextEvent_ < events.size() && events[nextEvent_].block < block_) ++nextEvent_;
-  // A block plays like a run started in its scene: nothing held over from the one before.
+  // A block plays like a run started in its scene: nothing held over from the one before, and
+  // the same random numbers.
   for (auto& [name, sample] : scriptedButtons_) sample = {};
   for (auto& [name, value] : scriptedAxes_) value = 0;
+  Random::Restart();
 }
 
 void InputSystem::BeginFrame() {

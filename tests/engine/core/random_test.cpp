@@ -28,3 +28,12 @@ TEST(RandomRanges, SameSeedSameSequence) {
   Random::Seed(42);
   for (int i = 0; i < 20; ++i) EXPECT_EQ(Random::Range(0, 1000), a[static_cast<std::size_t>(i)]);
 }
+
+TEST(RandomRanges, RestartGoesBackToTheStartOfTheLastSeed) {
+  Random::Seed(42);
+  const int first = Random::Range(0, 1000000);
+  const int second = Random::Range(0, 1000000);
+  Random::Restart();
+  EXPECT_EQ(Random::Range(0, 1000000), first);
+  EXPECT_EQ(Random::Range(0, 1000000), second);
+}

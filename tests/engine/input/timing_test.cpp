@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "InputFixture.h"
 #include "engine/core/Assets.h"
+#include "engine/core/Random.h"
 
 using engine::Input;
 using engine::PointerPhase;
@@ -168,6 +170,19 @@ TEST_F(SceneBlocks, CountFramesFromTheEndOfTheirScenesLoad) {
 TEST_F(SceneBlocks, StartAsARunInTheirSceneWouldWithNothingHeldOver) {
   Script("0 press Fire1\n0 axis Horizontal 1\nscene Good\n3 press Fire1\n");
   EXPECT_EQ(TraceWithLoads("Fire1", 9, {2}), "DHHU..DHH");
+}
+
+TEST_F(SceneBlocks, DrawTheRandomNumbersOfARunStartedInTheirScene) {
+  engine::Random::Seed(9);
+  std::vector<int> fresh;
+  for (int i = 0; i < 4; ++i) fresh.push_back(engine::Random::Range(0, 1000));
+  engine::Random::Seed(9);
+  for (int i = 0; i < 5; ++i) engine::Random::Range(0, 1000);  // what the scene before drew
+  Script("scene Good\n0 tap Jump\n");
+  ASSERT_EQ(TraceWithLoads("Jump", 3, {1}), "..D");
+  std::vector<int> drawn;
+  for (int i = 0; i < 4; ++i) drawn.push_back(engine::Random::Range(0, 1000));
+  EXPECT_EQ(drawn, fresh);
 }
 
 TEST_F(SceneBlocks, WaitForTheirOwnScene) {
