@@ -63,12 +63,26 @@ std::size_t ChunkCache::KeyHash::operator()(const Key& k) const {
 }
 
 ChunkCache::~ChunkCache() {
-  for (auto& [key, chunk] : chunks_) SDL_DestroyTexture(chunk.texture);
+  for (auto& [key, chunk] : chunks_) {
+    if (chunk.texture) SDL_DestroyTexture(chunk.texture);
+  }
 }
 
+namespace {
+std::size_t BytesOf(const SDL_Rect& r) { return static_cast<std::size_t>(r.w) * static_cast<std::size_t>(r.h) * 4; }
+
+SDL_Texture* MakeTarget(SDL_Renderer* renderer, int width, int height) {
+  SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+  if (texture) SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
+  return texture;
+}
+}  // namespace
+
 void ChunkCache::Drop(std::unordered_map<Key, Chunk, KeyHash>::iterator it) {
-  SDL_DestroyTexture(it->second.texture);
-  bytes_ -= static_cast<std::size_t>(it->second.width) * static_cast<std::size_t>(it->second.height) * 4;
+  if (it->second.texture) {
+    SDL_DestroyTexture(it->second.texture);
+    bytes_ -= BytesOf(it->second.shown);
+  }
   chunks_.erase(it);
 }
 
@@ -82,35 +96,52 @@ void ChunkCache::MakeRoom(std::size_t incoming) {
   }
 }
 
+SDL_Texture* ChunkCache::Trim(SDL_Texture* full, Chunk& chunk) {
+  if (chunk.shown.w == chunk.width && chunk.shown.h == chunk.height) return full;
+  if (chunk.shown.w <= 0) {
+    SDL_DestroyTexture(full);
+    return nullptr;
+  }
+  SDL_Texture* trimmed = MakeTarget(renderer_, chunk.shown.w, chunk.shown.h);
+  if (!trimmed) {
+    chunk.shown = {0, 0, chunk.width, chunk.height};  // kept whole, transparent parts and all
+    return full;
+  }
+  DrawIntoTexture(renderer_, trimmed, [&] {
+    SDL_SetTextureBlendMode(full, SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(renderer_, full, &chunk.shown, nullptr);
+  });
+  SDL_DestroyTexture(full);
+  return trimmed;
+}
+
 const ChunkCache::Chunk* ChunkCache::Get(const Key& key, std::span<const std::int64_t> content, int width, int height,
                                          const std::function<void()>& draw) {
   if (width <= 0 || height <= 0) return nullptr;
   auto it = chunks_.find(key);
-  if (it != chunks_.end() && (it->second.width != width || it->second.height != height)) {
+  if (it != chunks_.end()) {
+    Chunk& kept = it->second;
+    if (kept.width == width && kept.height == height && std::equal(content.begin(), content.end(),
+                                                                   kept.content.begin(), kept.content.end())) {
+      kept.usedFrame = frame_;
+      return &kept;
+    }
     Drop(it);
-    it = chunks_.end();
   }
-  if (it == chunks_.end()) {
-    const std::size_t size = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
-    MakeRoom(size);
-    SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
-    if (!texture) return nullptr;
-    SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
-    bytes_ += size;
-    it = chunks_.emplace(key, Chunk{texture, width, height, {0, 0, 0, 0}, 0, 0, {}, 0}).first;
-  }
-  Chunk& chunk = it->second;
-  chunk.usedFrame = frame_;
-  if (chunk.content.size() == content.size() && std::equal(content.begin(), content.end(), chunk.content.begin())) {
-    return &chunk;
-  }
-  chunk.content.assign(content.begin(), content.end());
-  DrawIntoTexture(renderer_, chunk.texture, [&] {
+  // Drawn at full size, then only what shows is kept.
+  const SDL_Rect whole{0, 0, width, height};
+  MakeRoom(BytesOf(whole));
+  SDL_Texture* full = MakeTarget(renderer_, width, height);
+  if (!full) return nullptr;
+  Chunk chunk{nullptr, width, height, whole, 0, 0, {content.begin(), content.end()}, frame_};
+  DrawIntoTexture(renderer_, full, [&] {
     draw();
     Survey(renderer_, chunk);
   });
+  chunk.texture = Trim(full, chunk);
+  bytes_ += BytesOf(chunk.shown);
   ++builds_;
-  return &chunk;
+  return &chunks_.emplace(key, std::move(chunk)).first->second;
 }
 
 void ChunkCache::EndFrame() {

@@ -25,10 +25,11 @@ class ChunkCache {
     bool operator==(const Key&) const = default;
   };
   struct Chunk {
+    /// Holds `shown` only: the rest is transparent and costs neither memory nor copying. Null
+    /// when the chunk shows nothing.
     SDL_Texture* texture = nullptr;
     int width = 0, height = 0;
-    /// The smallest rectangle holding every pixel that is not fully transparent: all that needs
-    /// copying. Empty when the chunk shows nothing.
+    /// The smallest rectangle of the chunk holding every pixel that is not fully transparent.
     SDL_Rect shown{0, 0, 0, 0};
     /// The longest run of whole rows that are fully opaque, copied without blending: the whole
     /// chunk when it is opaque, nothing when no row is.
@@ -44,7 +45,7 @@ class ChunkCache {
 
   /// The `width` x `height` chunk at `key` showing `content`: kept from an earlier frame when it
   /// showed the same, else cleared to transparent and drawn by `draw` with the renderer aimed at
-  /// it. Null when the texture cannot be made.
+  /// it. Null when no texture can be made.
   const Chunk* Get(const Key& key, std::span<const std::int64_t> content, int width, int height,
                    const std::function<void()>& draw);
   /// Once a frame: drops the chunks no frame has used for a while.
@@ -59,6 +60,9 @@ class ChunkCache {
     std::size_t operator()(const Key& k) const;
   };
   void Drop(std::unordered_map<Key, Chunk, KeyHash>::iterator it);
+  /// Moves what `chunk` shows out of `full` into a texture of its own size; null when nothing
+  /// shows.
+  SDL_Texture* Trim(SDL_Texture* full, Chunk& chunk);
   /// Drops the least recently used chunks until `incoming` more bytes fit the budget.
   void MakeRoom(std::size_t incoming);
 

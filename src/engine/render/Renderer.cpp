@@ -43,6 +43,7 @@ bool DrawKept(DrawContext& context, const ChunkCache::Key& key, std::span<const 
     if (source) SDL_SetTextureBlendMode(source, SDL_BLENDMODE_BLEND);
   });
   if (!chunk) return false;
+  if (!chunk->texture) return true;  // nothing shows
   // The opaque rows are copied as they are, the rest blended: most of a background's picture,
   // and all of a chunk of ground, costs a plain copy.
   const SDL_Rect& shown = chunk->shown;
@@ -52,7 +53,7 @@ bool DrawKept(DrawContext& context, const ChunkCache::Key& key, std::span<const 
   auto copy = [&](int from, int to, SDL_BlendMode mode) {
     if (to <= from) return;
     SDL_SetTextureBlendMode(chunk->texture, mode);
-    context.batch.Copy(chunk->texture, {shown.x, from, shown.w, to - from}, at.x + shown.x, at.y + from, color);
+    context.batch.Copy(chunk->texture, {0, from - shown.y, shown.w, to - from}, at.x + shown.x, at.y + from, color);
   };
   copy(shown.y, solidTop, SDL_BLENDMODE_BLEND);
   copy(solidTop, solidEnd, SDL_BLENDMODE_NONE);
