@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <filesystem>
 #include <sstream>
 
 #include "nrbf/SaveCodec.h"
@@ -67,6 +69,15 @@ TEST(SaveTool, ReportsBadFilesAndBadJsonWithStatus1) {
   const ToolRun noFolder = Tool({"save", "write", (dir / "nowhere" / "game.data").string(), "{}"});
   EXPECT_EQ(noFolder.status, 1);
   EXPECT_NE(noFolder.err.find("cannot create a temporary file"), std::string::npos) << noFolder.err;
+
+  // Run as root over a device it once replaced the device with a file; a pipe stands for one.
+  std::filesystem::create_directory(dir / "special");
+  const std::string pipe = (dir / "special" / "game.data").string();
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  const ToolRun overPipe = Tool({"save", "write", pipe, "{}"});
+  EXPECT_EQ(overPipe.status, 1);
+  EXPECT_NE(overPipe.err.find(pipe + ": not a regular file; it is not replaced"), std::string::npos) << overPipe.err;
+  EXPECT_TRUE(std::filesystem::is_fifo(pipe));
 }
 
 TEST(SaveTool, MalformedCommandLinesGetUsageAndStatus2) {
