@@ -210,19 +210,13 @@ INSTANTIATE_TEST_SUITE_P(Bosses, EasyBosses,
                            return name;
                          });
 
-/// How long after its creation a boss saved as dead is woken: before or after the fight would be
-/// announced.
-class SavedDead : public Fight, public ::testing::WithParamInterface<float> {};
-
-TEST_P(SavedDead, ABossBeatenInThisSlotVanishesWhenItWakesAndTheLevelStaysAsItWas) {
+TEST_F(Fight, ABossBeatenInThisSlotIsGoneFromTheStartAndTheLevelStaysAsItWas) {
   SaveDead(FinalBossId::Dracula);
   ProbeBoss::allAwakenings = 0;
-  ProbeBoss& boss = MakeBoss<ProbeBoss>({{"finalBossId", "Dracula"}, {"health", 1}, {"dieEffect", "FX/BigExplosion"},
-                                         {"awakeDelay", GetParam()}});
+  ProbeBoss& boss = MakeBoss<ProbeBoss>({{"finalBossId", "Dracula"}, {"health", 1}, {"dieEffect", "FX/BigExplosion"}});
   const Ref<Entity> body(boss.entity());
-  boss.OnTriggerBegin(*guy);
-  StepSeconds(GetParam() + 0.1);
-  EXPECT_FALSE(Alive(body));
+  Step();
+  EXPECT_FALSE(Alive(body)) << "gone before the Guy comes near";
   StepSeconds(4);
   EXPECT_EQ(ProbeBoss::allAwakenings, 0);
   EXPECT_EQ(Explosions(), 0);
@@ -232,10 +226,6 @@ TEST_P(SavedDead, ABossBeatenInThisSlotVanishesWhenItWakesAndTheLevelStaysAsItWa
   EXPECT_EQ(Music(), "audio/music_level.ogg");
   EXPECT_FALSE(Logged("currentMusic music_boss"));
 }
-
-INSTANTIATE_TEST_SUITE_P(Bosses, SavedDead, ::testing::Values(0.5f, 3.0f), [](const ::testing::TestParamInfo<float>& p) {
-  return p.param < 2 ? std::string("WokenBeforeTheAnnouncement") : std::string("WokenAfterIt");
-});
 
 TEST_F(Fight, ABossPlacedWithoutItsNameIsReported) {
   MakeBoss<ProbeBoss>({{"health", 3}});

@@ -76,7 +76,7 @@ TEST_P(BossLevels, TheScriptBeatsTheBossWhoseKillIsSavedAndTheLevelReloadedHasNo
   const nlohmann::json shown = SaveShow(record);
   EXPECT_EQ(shown, (nlohmann::json{{"finalBossId", b.boss}, {"dead", true}})) << shown.dump();
 
-  // The same walk into the arena: the boss vanishes as it wakes, long after its announcement.
+  // The same walk into the arena: the boss, beaten, is gone from the start and nothing is announced.
   const GameRun reload = Fight(b.reloadFrames, "reload");
   const Level again = Inspect(reload.dump, b.controller);
   EXPECT_EQ(again.bosses, 0);

@@ -31,6 +31,12 @@ void FinalBossBehaviour::OnAwakeObject() {
   StartSequence(ReportBossFight());
 }
 
+void FinalBossBehaviour::OnStart() {
+  // Beaten before in this slot: the arena is empty from the start, not haunted by a boss that
+  // would only vanish once the Guy came near.
+  if (!enemyIsDead && StaysDead()) world().Destroy(entity());
+}
+
 bool FinalBossBehaviour::StaysDead() const {
   GamePersistenceSystem* saves = GamePersistenceSystem::instance();
   if (!saves) return false;
@@ -44,18 +50,11 @@ Sequence FinalBossBehaviour::ReportBossFight() {
   // A level may lead up to the arena: its portals stay open and its own music plays until the
   // Guy has come to the boss.
   while (!enemyIsActive) co_await NextFrame();
-  // A boss beaten before vanishes when it wakes; closing the portals now would leave the level
-  // shut with nobody to fight.
-  if (StaysDead()) co_return;
   world().Broadcast<IFinalBossStateReporter>([](IFinalBossStateReporter& r) { r.StartBossFight(); });
 }
 
 void FinalBossBehaviour::OnEnemyAwake() {
   if (const GameManager* game = GameManager::instance(); game && game->BossIsEasy()) health = fullHealth = kEasyHealth;
-  if (StaysDead()) {
-    world().Destroy(entity());
-    return;
-  }
   OnFinalBossAwake();
   if (AlphaBlinkEffect* blink = alphaBlinkEffect.get()) blink->StopBlinkEffect();
 }

@@ -15,6 +15,7 @@ class FinalBossBehaviour : public EnemyBehaviour {
   int fullHealth = 0;
 
   void OnAwakeObject() override;
+  void OnStart() override;
   void OnEnemyAwake() override;
   void OnEnemyUpdate() override { OnFinalBossUpdate(); }
   /// Does not remove the boss at once: the destruction sequence does, at its end.
