@@ -1,6 +1,7 @@
 #include "screens/LevelUI.h"
 
 #include "enemies/bosses/LevelManager.h"
+#include "engine/core/Log.h"
 #include "engine/core/Methods.h"
 #include "engine/core/World.h"
 #include "engine/ui/Text.h"
@@ -24,8 +25,13 @@ LevelUI* LevelUI::instance() { return service::Registered<LevelUI>("UI/Screens/L
 
 void LevelUI::ShowLevelName() {
   if (Text* label = text.get()) label->text = EnumName(SceneHelper::instance()->GetCurrentSceneId());
+  // Every level is shown its title, so this is where one that lost its manager is noticed.
+  const LevelManager* level = world().FindObjectOfType<LevelManager>();
+  if (!level) {
+    Log::Error(world().activeScene() + ": the level has no LevelManager; it plays without its title, its music "
+               "and the closing of its portals during a boss fight");
+  }
   if (Text* below = subtitle.get()) {
-    const LevelManager* level = world().FindObjectOfType<LevelManager>();
     below->text = level ? level->title : std::string();
     if (Entity* strip = below->entity().parent()) strip->SetActive(!below->text.empty());
   }

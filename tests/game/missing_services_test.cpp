@@ -114,6 +114,8 @@ INSTANTIATE_TEST_SUITE_P(
         MissingCase{"LevelWithoutGameManager", {{kManager, "GameManager"}}, "Level1", "level1.txt", 600,
                     {"template \"Game/GameManager\" gives no GameManager; one with default settings stands in"},
                     "Level1"},
+        MissingCase{"LevelWithoutLevelManager", {{"scenes/Level1.json", "LevelManager"}}, "Level1", "level1.txt", 300,
+                    {"Level1: the level has no LevelManager; it plays without its title, its music"}, "Level1"},
         MissingCase{"LevelWithoutAudioManager", {{"resources/Audio/AudioManager.json", "AudioManager"}}, "Level1",
                     "level1.txt", 300, {"template \"Audio/AudioManager\" gives no AudioManager"}, "Level1"},
         MissingCase{"DeathWithoutGameOverScreen",
