@@ -36,17 +36,60 @@ std::vector<Camera*> RenderSystem::ActiveCameras() const {
   return cameras;
 }
 
-void RenderSystem::Gather(std::vector<Entry>& out) const {
+void RenderSystem::Gather(std::vector<Entry>& out) {
   out.clear();
+  const bool software = display_.software();
   for (Renderer* r : world_.Live<Renderer>().Items()) {
     if (!Live(*r)) continue;
-    if (auto bounds = r->WorldBounds()) out.push_back({r, SortingLayers::IndexOf(r->sortingLayer), *bounds});
+    if (auto bounds = r->WorldBounds()) {
+      out.push_back({r, SortingLayers::IndexOf(r->sortingLayer), *bounds, r->BatchTexture(software)});
+    }
   }
   // Stable: renderers that tie keep creation order.
   std::stable_sort(out.begin(), out.end(), [](const Entry& a, const Entry& b) {
     if (a.layer != b.layer) return a.layer < b.layer;
     return a.renderer->sortingOrder < b.renderer->sortingOrder;
   });
+  GroupByTexture(out);
+}
+
+void RenderSystem::GroupByTexture(std::vector<Entry>& entries) {
+  // How far back a renderer looks for its texture: enough for sprites of a few textures mixed
+  // in one layer, little enough to stay cheap with thousands of renderers.
+  constexpr std::size_t kRunsBack = 8;
+  constexpr std::size_t kMostCovered = 64;
+  // Bounds are in units and corners land on whole pixels: a little slack keeps two pieces that
+  // only touch from trading places over a shared pixel.
+  constexpr float kSlack = 1.0f / 16;
+  std::size_t used = 0;
+  for (const Entry& e : entries) {
+    Run* join = nullptr;
+    if (e.texture != 0) {
+      const Rect reach{e.bounds.min - Vec2(kSlack), e.bounds.max + Vec2(kSlack)};
+      std::size_t covered = 0;
+      for (std::size_t r = used; r-- > 0 && used - r <= kRunsBack;) {
+        if (runs_[r].texture == e.texture) {
+          join = &runs_[r];
+          break;
+        }
+        const auto& passed = runs_[r].entries;
+        covered += passed.size();
+        if (covered > kMostCovered ||
+            std::any_of(passed.begin(), passed.end(), [&](const Entry& p) { return reach.Overlaps(p.bounds); })) {
+          break;
+        }
+      }
+    }
+    if (!join) {
+      if (used == runs_.size()) runs_.emplace_back();
+      join = &runs_[used++];
+      join->texture = e.texture;
+      join->entries.clear();
+    }
+    join->entries.push_back(e);
+  }
+  entries.clear();
+  for (std::size_t r = 0; r < used; ++r) entries.insert(entries.end(), runs_[r].entries.begin(), runs_[r].entries.end());
 }
 
 void RenderSystem::ToggleFullscreen() {

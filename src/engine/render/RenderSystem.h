@@ -67,11 +67,20 @@ class RenderSystem final : public System {
     Renderer* renderer;
     int layer;  // sorting layer index
     Rect bounds;
+    std::uint64_t texture;  // Renderer::BatchTexture
+  };
+  /// Renderers of one texture drawn one after another, in the order they came.
+  struct Run {
+    std::uint64_t texture;
+    std::vector<Entry> entries;
   };
   /// Active cameras by depth, ties by creation.
   std::vector<Camera*> ActiveCameras() const;
   /// Active renderers that draw something, in draw order.
-  void Gather(std::vector<Entry>& out) const;
+  void Gather(std::vector<Entry>& out);
+  /// Draws a renderer earlier, beside the last one of its texture, when it would cover nothing
+  /// drawn in between: the picture stays the same and batches break less.
+  void GroupByTexture(std::vector<Entry>& entries);
   void DrawCamera(const Camera& camera, const std::vector<Entry>& entries);
 
   World& world_;
@@ -79,6 +88,7 @@ class RenderSystem final : public System {
   SpriteBatch batch_;
   std::vector<SpritePiece> pieces_;
   std::vector<Entry> entries_;
+  std::vector<Run> runs_;  // kept between frames for their storage
   ScreenPass screenPass_;
   std::vector<std::pair<int, Overlay>> overlays_;
   int nextOverlay_ = 1;

@@ -29,6 +29,8 @@ void Renderer::Fields(FieldVisitor& v) {
   v("sortingOrder", sortingOrder);
 }
 
+std::uint64_t Renderer::BatchTexture(bool) const { return 0; }
+
 bool Upright(const Mat4& m) { return m[0][1] == 0 && m[1][0] == 0 && m[0][0] > 0 && m[1][1] < 0; }
 
 bool DrawKept(DrawContext& context, const ChunkCache::Key& key, std::span<const std::int64_t> content,

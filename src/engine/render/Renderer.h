@@ -47,6 +47,10 @@ class Renderer : public Component {
   /// World rectangle of what it draws; nothing when it draws nothing.
   virtual std::optional<Rect> WorldBounds() const = 0;
   virtual void Draw(DrawContext& context) const = 0;
+  /// The texture everything it draws comes from (a bitmap's id), so that renderers of one
+  /// texture can be drawn one after another in a single batch; 0, the default, keeps its place.
+  /// `software`: the frame is drawn in software.
+  virtual std::uint64_t BatchTexture(bool software) const;
 
   void Fields(FieldVisitor& v) override;
 

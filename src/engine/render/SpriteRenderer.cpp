@@ -42,6 +42,16 @@ void SpriteRenderer::Draw(DrawContext& context) const {
   context.batch.DrawSprite(s, context.pieces, toScreen, color, flash);
 }
 
+std::uint64_t SpriteRenderer::BatchTexture(bool software) const {
+  if (!sprite || !sprite->texture || activeMaterial().GetFloat(Material::kFlashAmount) > 0) return 0;
+  if (software) {
+    if (drawMode == SpriteDrawMode::Tiled) return 0;
+    const Mat4 m = LocalToWorld();
+    if (m[0][1] != 0 || m[1][0] != 0) return 0;
+  }
+  return sprite->texture->id();
+}
+
 void SpriteRenderer::DrawOnPixels(DrawContext& context, const Sprite& s, const Mat4& toScreen, bool keep) const {
   const Vec2 origin = glm::round(Vec2(toScreen[3]));
   SDL_Texture* const source = context.batch.display().Texture(s.texture, TextureVariant::Normal);

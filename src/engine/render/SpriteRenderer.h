@@ -22,6 +22,9 @@ class SpriteRenderer : public Renderer {
 
   std::optional<Rect> WorldBounds() const override;
   void Draw(DrawContext& context) const override;
+  /// Its sprite's texture, unless it flashes or, in software, is turned or kept in chunks: then
+  /// it draws from textures of its own.
+  std::uint64_t BatchTexture(bool software) const override;
   void Fields(FieldVisitor& v) override;
 
  private:

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/render/Bitmap.h"
 #include "engine/render/RenderFixture.h"
 
 using namespace engine;
@@ -185,6 +186,59 @@ TEST_F(Sprites, ABadSpriteInASceneIsReportedAndTheRestDraws) {
   AddCamera();
   world.Render();
   EXPECT_TRUE(Near(Pixel(64, 64), kGreen));
+}
+
+// Two textures made in memory, each holding two opaque 32x32 squares of one colour each.
+class SpritesOfTwoTextures : public RenderTest {
+ protected:
+  SpritesOfTwoTextures() : RenderTest("engine/render/fixtures", 384, 64) {
+    Camera& camera = AddCamera({5, 0});
+    camera.orthographicSize = 1;  // 32 pixels a unit, x from -1 to 11
+    const Uint8 colours[2][2][3] = {{{255, 0, 0}, {255, 255, 0}}, {{0, 0, 255}, {0, 255, 255}}};
+    for (int t = 0; t < 2; ++t) {
+      auto bitmap = Bitmap::Adopt(SDL_CreateRGBSurfaceWithFormat(0, 64, 32, 32, SDL_PIXELFORMAT_RGBA32));
+      for (int i = 0; i < 2; ++i) {
+        auto sprite = std::make_shared<Sprite>();
+        sprite->texture = bitmap;
+        sprite->rect = {i * 32, 0, 32, 32};
+        const Uint8* c = colours[t][i];
+        SDL_FillRect(bitmap->surface(), &sprite->rect, SDL_MapRGBA(bitmap->surface()->format, c[0], c[1], c[2], 255));
+        squares[t][i] = std::move(sprite);
+      }
+    }
+  }
+
+  void Square(int texture, int colour, float x) {
+    Entity& e = world.CreateEntity("Square");
+    e.transform().SetPosition({x, 0, 0});
+    e.AddComponent<SpriteRenderer>().sprite = Asset<Sprite>(squares[texture][colour]);
+  }
+  int PixelOf(float x) const { return static_cast<int>((x + 1) * 32); }
+
+  std::shared_ptr<Sprite> squares[2][2];
+};
+
+TEST_F(SpritesOfTwoTextures, OneTexturesSpritesAreBatchedTogetherWhereNothingBetweenIsCovered) {
+  // In creation order, in one sorting layer and order: red, then blue over its right half, then
+  // yellow over blue's right half (from the red one's texture, it cannot go before blue); apart
+  // from those, blue, red and blue again, free to join the others of their textures.
+  Square(0, 0, 0);
+  Square(1, 0, 0.5f);
+  Square(0, 1, 1);
+  Square(1, 0, 5);
+  Square(0, 0, 7);
+  Square(1, 0, 9);
+  world.Render();
+  EXPECT_EQ(render->stats().batches, 3);  // red; the three blue; yellow and the last red
+  struct Spot {
+    float x;
+    Rgb colour;
+  };
+  for (const Spot& s : {Spot{-0.25f, kRed}, Spot{0.25f, kBlue}, Spot{0.75f, kYellow}, Spot{5, kBlue}, Spot{7, kRed},
+                        Spot{9, kBlue}}) {
+    SCOPED_TRACE(s.x);
+    EXPECT_TRUE(Near(Pixel(PixelOf(s.x), 32), s.colour));
+  }
 }
 
 }  // namespace
