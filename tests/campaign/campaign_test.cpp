@@ -66,7 +66,8 @@ class Campaign : public GameRunTest {
 
 TEST_F(Campaign, FromTheMainMenuANewGamePlaysEveryLevelThroughTheEndingBackToTheMenu) {
   const auto start = std::chrono::steady_clock::now();
-  const GameRun r = Play("run", "", 104700, Script("campaign.txt"));
+  // The menu opens again after about 104,000 frames; the rest is room for replays that grow.
+  const GameRun r = Play("run", "", 110000, Script("campaign.txt"));
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   ASSERT_TRUE(r.dump.is_object()) << "the run left no dump";
   EXPECT_EQ(r.log.find("error: "), std::string::npos) << r.log;
