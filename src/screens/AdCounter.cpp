@@ -6,7 +6,8 @@
 bool ShowAdvertisementOnThirdShow(int& counter, std::function<void(bool)> onVideoFinished) {
   if (++counter != 3) return false;
   counter = 0;
-  if (engine::Random::Range(-2, 4) >= 1) {
+  // Whether an advertisement came up must not change how the level then plays.
+  if (engine::Random::RangeAside(-2, 4) >= 1) {
     engine::Ads::Get().ShowRewardedVideo(std::move(onVideoFinished));
     return true;
   }

@@ -8,10 +8,13 @@ namespace engine {
 class Random {
  public:
   static void Seed(std::uint64_t seed);
-  /// Starts the numbers of the last seed over, as if it had just been given.
+  /// Starts both sequences of the last seed over, as if it had just been given.
   static void Restart();
   /// An integer in [min, max): never yields `max`. Yields `min` when max <= min.
   static int Range(int min, int max);
+  /// Like Range, from a second sequence of the same seed, for choices outside play (which
+  /// advertisement comes up): drawing one leaves the numbers the game plays with as they were.
+  static int RangeAside(int min, int max);
   /// A float in [min, max]: either end may come out.
   static float Range(float min, float max);
   /// A float in [0, 1].

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/core/Random.h"
 
 using engine::Random;
@@ -36,4 +38,15 @@ TEST(RandomRanges, RestartGoesBackToTheStartOfTheLastSeed) {
   Random::Restart();
   EXPECT_EQ(Random::Range(0, 1000000), first);
   EXPECT_EQ(Random::Range(0, 1000000), second);
+}
+
+TEST(RandomRanges, ADrawAsideLeavesThePlayNumbersAsTheyWere) {
+  Random::Seed(11);
+  std::vector<int> play;
+  for (int i = 0; i < 5; ++i) play.push_back(Random::Range(0, 1000000));
+  Random::Seed(11);
+  const int aside = Random::RangeAside(0, 1000000);
+  EXPECT_EQ(aside, play[0]) << "the same seed's numbers";
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(Random::Range(0, 1000000), play[static_cast<std::size_t>(i)]) << i;
+  EXPECT_EQ(Random::RangeAside(5, 5), 5);
 }
