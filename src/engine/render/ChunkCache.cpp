@@ -71,8 +71,8 @@ ChunkCache::~ChunkCache() {
 namespace {
 std::size_t BytesOf(const SDL_Rect& r) { return static_cast<std::size_t>(r.w) * static_cast<std::size_t>(r.h) * 4; }
 
-SDL_Texture* MakeTarget(SDL_Renderer* renderer, int width, int height) {
-  SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+SDL_Texture* MakeTarget(SDL_Renderer* renderer, int width, int height, Uint32 format = SDL_PIXELFORMAT_ARGB8888) {
+  SDL_Texture* texture = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_TARGET, width, height);
   if (texture) SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
   return texture;
 }
@@ -97,12 +97,14 @@ void ChunkCache::MakeRoom(std::size_t incoming) {
 }
 
 SDL_Texture* ChunkCache::Trim(SDL_Texture* full, Chunk& chunk) {
-  if (chunk.shown.w == chunk.width && chunk.shown.h == chunk.height) return full;
+  const bool whole = chunk.shown.w == chunk.width && chunk.shown.h == chunk.height;
+  const bool opaque = whole && chunk.solidRows == chunk.height;
+  if (whole && (!opaque || frameFormat_ == SDL_PIXELFORMAT_ARGB8888)) return full;
   if (chunk.shown.w <= 0) {
     SDL_DestroyTexture(full);
     return nullptr;
   }
-  SDL_Texture* trimmed = MakeTarget(renderer_, chunk.shown.w, chunk.shown.h);
+  SDL_Texture* trimmed = MakeTarget(renderer_, chunk.shown.w, chunk.shown.h, opaque ? frameFormat_ : Uint32{SDL_PIXELFORMAT_ARGB8888});
   if (!trimmed) {
     chunk.shown = {0, 0, chunk.width, chunk.height};  // kept whole, transparent parts and all
     return full;

@@ -38,7 +38,9 @@ class ChunkCache {
     std::uint64_t usedFrame = 0;
   };
 
-  explicit ChunkCache(SDL_Renderer* renderer) : renderer_(renderer) {}
+  /// `frameFormat`: the pixel format of the frame drawn into, which opaque chunks take so that
+  /// copying one is a plain copy of memory.
+  ChunkCache(SDL_Renderer* renderer, Uint32 frameFormat) : renderer_(renderer), frameFormat_(frameFormat) {}
   ~ChunkCache();
   ChunkCache(const ChunkCache&) = delete;
   ChunkCache& operator=(const ChunkCache&) = delete;
@@ -60,13 +62,14 @@ class ChunkCache {
     std::size_t operator()(const Key& k) const;
   };
   void Drop(std::unordered_map<Key, Chunk, KeyHash>::iterator it);
-  /// Moves what `chunk` shows out of `full` into a texture of its own size; null when nothing
-  /// shows.
+  /// Moves what `chunk` shows out of `full` into a texture of its own size (in the frame's
+  /// format when it is opaque); null when nothing shows.
   SDL_Texture* Trim(SDL_Texture* full, Chunk& chunk);
   /// Drops the least recently used chunks until `incoming` more bytes fit the budget.
   void MakeRoom(std::size_t incoming);
 
   SDL_Renderer* renderer_;
+  Uint32 frameFormat_;
   std::unordered_map<Key, Chunk, KeyHash> chunks_;
   std::uint64_t frame_ = 1;
   std::size_t bytes_ = 0;

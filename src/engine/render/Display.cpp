@@ -116,7 +116,7 @@ std::unique_ptr<Display> Display::Open(const DisplayOptions& options, std::strin
     d->width_ = options.width;
     d->height_ = options.height;
     d->software_ = true;
-    d->chunks_ = std::make_unique<ChunkCache>(d->renderer_);
+    d->chunks_ = std::make_unique<ChunkCache>(d->renderer_, kFrameFormat);
     return d;
   }
   const bool gpu = options.renderer == RendererChoice::Gpu ||
@@ -172,7 +172,7 @@ bool Display::CreateRenderer(RendererChoice choice, std::string& error) {
     // drawn straight into it: no off-screen frame to copy every time.
     direct_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     software_ = direct_;
-    if (software_) chunks_ = std::make_unique<ChunkCache>(renderer_);
+    if (software_) chunks_ = std::make_unique<ChunkCache>(renderer_, SDL_GetWindowPixelFormat(window_));
     Log::Info(std::string("display: renderer ") + info.name + (vsync_ ? " with vsync" : " without vsync"));
   }
   return true;
