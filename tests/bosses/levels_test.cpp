@@ -89,7 +89,7 @@ class GiantsHall : public GameRunTest {};
 
 TEST_F(GiantsHall, WalkingThroughTheArenaDoorUnlocksElGigante) {
   // The door lies past the approach; the run ends a second after the Guy is through it.
-  const GameRun run = Play("door", "Level10", 4060, Script("boss_head.txt"));
+  const GameRun run = Play("door", "Level10", 4440, Script("boss_head.txt"));
   EXPECT_NE(run.log.find("achievement \"El Gigante\" unlocked"), std::string::npos) << run.log;
   const nlohmann::json board = nlohmann::json::parse(ReadWholeFile(run.data / "playgames.json"), nullptr, false);
   ASSERT_TRUE(board.is_object());
@@ -103,8 +103,8 @@ TEST_F(GiantsHall, WalkingThroughTheArenaDoorUnlocksElGigante) {
 }
 
 TEST_F(GiantsHall, TheWayToTheHallIsNoFightTheBossComesInOnlyBehindTheDoor) {
-  // Frame 3800: the Guy is a few units short of the door at the end of the approach.
-  const GameRun run = Play("approach", "Level10", 3800, Script("boss_head.txt"));
+  // Frame 4180: the Guy is a few units short of the door at the end of the approach.
+  const GameRun run = Play("approach", "Level10", 4180, Script("boss_head.txt"));
   EXPECT_EQ(run.log.find("currentMusic music_boss"), std::string::npos) << "no fight announced on the way";
   const Level before = Inspect(run.dump, "HeadBossController");
   EXPECT_FALSE(before.guyDead);
@@ -113,9 +113,9 @@ TEST_F(GiantsHall, TheWayToTheHallIsNoFightTheBossComesInOnlyBehindTheDoor) {
 
 INSTANTIATE_TEST_SUITE_P(
     Bosses, BossLevels,
-    // Level10's hall lies past an approach of 65 s.
+    // Level10's hall lies past an approach of 70 s.
     ::testing::Values(BossLevel{"Level10", "boss_head.txt", "HeadBoss", "HeadBossController", "music_level",
-                                3900 + 1300, 3900 + 600},
+                                4280 + 1300, 4280 + 600},
                       // Level20's hall lies past an approach of 61 s.
                       BossLevel{"Level20", "boss_dracula.txt", "Dracula", "DraculaController", "music_level_castle",
                                  3706 + 1300, 3706 + 600},

@@ -62,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P(World1SecondHalf, LevelReplay,
                                            Replay{"Level7", "level7.txt", 3750, "Level8"},
                                            Replay{"Level8", "level8.txt", 3750, "Level9"},
                                            Replay{"Level9", "level9.txt", 3830, "Level10"},
-                                           Replay{"Level10", "level10.txt", 5260, "Level11"}),
+                                           Replay{"Level10", "level10.txt", 5640, "Level11"}),
                          SceneName);
 
 // World 1: the meadow and the first caves.
