@@ -8,6 +8,38 @@
 
 namespace service {
 
+/// T from a fresh instance of the template at `templatePath`, or a stand-in on what it did build
+/// (see FindOrCreate). Each fault is logged once per world.
+template <class T>
+T& Make(engine::World& world, const char* templatePath) {
+  // A part of a template without T that asks for T while it is built gets the stand-in at
+  // once, instead of building the template again and again.
+  static bool building = false;
+  engine::Entity* made = nullptr;
+  if (!building) {
+    building = true;
+    made = world.Instantiate(templatePath);
+    building = false;
+  }
+  T* found = made ? made->GetComponent<T>() : nullptr;
+  if (!found) found = world.FindObjectOfType<T>();  // the stand-in a part asked for meanwhile
+  if (!found) {
+    if (world.FirstReport(std::string("service ") + templatePath)) {
+      engine::Log::Error(std::string("template \"") + templatePath + "\" gives no " + T::StaticTypeName() +
+                         "; one with default settings stands in");
+    }
+    found = &(made ? *made : world.CreateEntity(T::StaticTypeName())).template AddComponent<T>();
+  }
+  if (&found->entity() == made && !made->activeSelf()) {
+    // Out of sight of the search it would be made again at every lookup.
+    if (world.FirstReport(std::string("inactive ") + templatePath)) {
+      engine::Log::Error(std::string("template \"") + templatePath + "\" is inactive; the service is switched on");
+    }
+    made->SetActive(true);
+  }
+  return *found;
+}
+
 /// A live component of class T in the loaded scenes, or the one of a fresh instance of the
 /// template at `templatePath`. The entity is marked persistent across scenes. Within a world it
 /// is never null, so callers use it as it comes: a template that gives no T (missing, broken, or
@@ -23,26 +55,7 @@ T* FindOrCreate(const char* templatePath) {
   }
   engine::World& world = *current;
   T* found = world.FindObjectOfType<T>();
-  if (!found) {
-    // A part of a template without T that asks for T while it is built gets the stand-in at
-    // once, instead of building the template again and again.
-    static bool building = false;
-    engine::Entity* made = nullptr;
-    if (!building) {
-      building = true;
-      made = world.Instantiate(templatePath);
-      building = false;
-    }
-    found = made ? made->GetComponent<T>() : nullptr;
-    if (!found) found = world.FindObjectOfType<T>();  // the stand-in a part asked for meanwhile
-    if (!found) {
-      if (world.FirstReport(std::string("service ") + templatePath)) {
-        engine::Log::Error(std::string("template \"") + templatePath + "\" gives no " + T::StaticTypeName() +
-                           "; one with default settings stands in");
-      }
-      found = &(made ? *made : world.CreateEntity(T::StaticTypeName())).template AddComponent<T>();
-    }
-  }
+  if (!found) found = &Make<T>(world, templatePath);
   world.DontDestroyOnLoad(found->entity());
   return found;
 }

@@ -21,7 +21,7 @@ namespace {
 
 struct Removal {
   const char* file;       // relative to the assets folder
-  const char* component;  // every component of this type in the file goes
+  const char* component;  // every component of this type in the file goes; null: the root is switched off
 };
 
 struct MissingCase {
@@ -79,7 +79,8 @@ class MissingServices : public GameRunTest, public ::testing::WithParamInterface
     for (const Removal& r : removed) {
       const std::string file = r.file;
       json tree = json::parse(changed.contains(file) ? changed[file] : ReadWholeFile(real / file));
-      RemoveComponents(tree, r.component);
+      if (r.component) RemoveComponents(tree, r.component);
+      else tree["active"] = false;
       changed[file] = tree.dump(1);
     }
     const fs::path assets = scratch / "assets";
@@ -102,6 +103,9 @@ TEST_P(MissingServices, PlayOnAndSayWhatIsMissingOnce) {
   EXPECT_NE(run.log.find(std::string("scene ") + c.reaches), std::string::npos) << run.log;
   ASSERT_FALSE(run.dump.is_discarded()) << "the run wrote no dump";
   EXPECT_EQ(run.dump["frame"], c.frames);
+  int managers = 0;
+  for (const auto& e : run.dump["entities"]) managers += e["path"] == "GameManager" ? 1 : 0;
+  EXPECT_LE(managers, 2) << "the scene's own and the one made for it at most, not one a lookup";
 }
 
 // Every scene's game manager is an instance of its template, so a template without the component
@@ -114,6 +118,9 @@ INSTANTIATE_TEST_SUITE_P(
         MissingCase{"LevelWithoutGameManager", {{kManager, "GameManager"}}, "Level1", "level1.txt", 600,
                     {"template \"Game/GameManager\" gives no GameManager; one with default settings stands in"},
                     "Level1"},
+        // Out of sight of the lookups, the manager was made again at every one of them.
+        MissingCase{"GameManagerSwitchedOff", {{kManager, nullptr}}, "Level1", "level1.txt", 3000,
+                    {"template \"Game/GameManager\" is inactive; the service is switched on"}, "Level2"},
         MissingCase{"LevelWithoutLevelManager", {{"scenes/Level1.json", "LevelManager"}}, "Level1", "level1.txt", 300,
                     {"Level1: the level has no LevelManager; it plays without its title, its music"}, "Level1"},
         MissingCase{"LevelWithoutAudioManager", {{"resources/Audio/AudioManager.json", "AudioManager"}}, "Level1",
