@@ -1,8 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <glm/geometric.hpp>
+
+#include "engine/input/InputSystem.h"
+#include "engine/input/TouchControls.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/render/Display.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/ui/UiSystem.h"
 #include "game/GameFixture.h"
 #include "game/GameManager.h"
 #include "player/ClimbingZone.h"
@@ -85,6 +93,58 @@ TEST_F(ClimbingButtons, AnOverlayAskedForInTheFrameTheOldOneGoesStays) {
   EXPECT_EQ(JoysticksUIController::instance(), next.get());
   EXPECT_EQ(world.FindObjectsOfType<JoysticksUIController>(true).size(), 1u);
 }
+
+/// The climbing buttons up on a touch screen of the size given, with every touch control shown.
+class ClimbingButtonsOnScreen : public GameTest, public ::testing::WithParamInterface<std::pair<int, int>> {
+ protected:
+  ClimbingButtonsOnScreen() {
+    Platform::Override(RuntimePlatform::Android);
+    const auto [w, h] = GetParam();
+    std::string error;
+    display = Display::Open({w, h, true, false, ""}, error);
+    EXPECT_NE(display, nullptr) << error;
+    auto& render = world.AddSystem<RenderSystem>(world, *display);
+    ui = &world.AddSystem<UiSystem>(world, render);
+    TouchControls::SetScreenSize(w, h);
+    TouchControls::SetVisible(true);
+    TouchControls::SetFootButtonsVisible(true);
+  }
+  /// How far `circle` keeps from `rect`: negative when they overlap.
+  static float Clearance(const TouchOverlay::Circle& circle, const PixelRect& rect) {
+    const Vec2 nearest{std::clamp(circle.centre.x, rect.x, rect.x + rect.w),
+                       std::clamp(circle.centre.y, rect.y, rect.y + rect.h)};
+    return glm::length(circle.centre - nearest) - circle.radius;
+  }
+
+  InputSystem& input = world.AddSystem<InputSystem>(world, InputSystem::Mode::Scripted);
+  std::unique_ptr<Display> display;
+  UiSystem* ui = nullptr;
+};
+
+TEST_P(ClimbingButtonsOnScreen, NoTouchControlCoversThem) {
+  JoysticksUIController* overlay = JoysticksUIController::instance();
+  ASSERT_NE(overlay, nullptr);
+  overlay->StartClimbing();
+  Step();
+  const auto [w, h] = GetParam();
+  for (const Ref<Entity>& button : {overlay->upButton, overlay->downButton}) {
+    const std::optional<PixelRect> rect = ui->ScreenRect(*button);
+    ASSERT_TRUE(rect) << button->name();
+    EXPECT_GE(rect->x, 0);
+    EXPECT_LE(rect->x + rect->w, static_cast<float>(w));
+    EXPECT_GE(rect->y, 0);
+    EXPECT_LE(rect->y + rect->h, static_cast<float>(h));
+    for (const char* control : {"DPad", "Jump", "Fire1", "leftButton", "rightButton", "Pause"}) {
+      const auto circle = input.touch().Layout(control);
+      ASSERT_TRUE(circle) << control;
+      EXPECT_GT(Clearance(*circle, *rect), 0) << control << " covers " << button->name();
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, ClimbingButtonsOnScreen,
+                         ::testing::Values(std::pair{1280, 720}, std::pair{1024, 768}),
+                         [](const auto& p) { return std::to_string(p.param.first) + "x" + std::to_string(p.param.second); });
 
 /// A climbing zone in a level and a body moved through it by physics, on the touch build or not.
 class ClimbingZones : public GameTest {
