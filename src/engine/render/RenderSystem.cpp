@@ -156,18 +156,27 @@ void RenderSystem::DrawCamera(const Camera& camera, const std::vector<Entry>& en
                       static_cast<int>(p.h + 0.5f)};
   if (clip.w <= 0 || clip.h <= 0) return;
   SDL_RenderSetClipRect(sdl, &clip);
-  if (camera.clearFlags == Camera::ClearFlags::SolidColor) {
+  const Rect view = camera.ViewBounds(screen);
+  auto seen = [&](const Entry& e) {
+    return camera.cullingMask.Contains(e.renderer->entity().layer()) && view.Overlaps(e.bounds);
+  };
+  const auto first = camera.cullingMask.value != 0 ? std::find_if(entries.begin(), entries.end(), seen) : entries.end();
+  // Under a sky that hides the whole view, filling the view first is a full frame of work for
+  // nothing.
+  const bool hidden = first != entries.end() && first->renderer->CoversOpaquely(view);
+  if (camera.clearFlags == Camera::ClearFlags::SolidColor && !hidden) {
     const SDL_Color c = ToSdl(camera.clearColor);
     SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(sdl, c.r, c.g, c.b, c.a);
     SDL_RenderFillRect(sdl, &clip);
+    ++stats_.clears;
   }
-  if (camera.cullingMask.value != 0) {
-    DrawContext context{batch_, camera.WorldToScreenMatrix(screen), camera.ViewBounds(screen), pieces_,
+  if (first != entries.end()) {
+    DrawContext context{batch_, camera.WorldToScreenMatrix(screen), view, pieces_,
                         cacheStaticLayers_ ? display_.chunks() : nullptr};
-    for (const Entry& e : entries) {
-      if (!camera.cullingMask.Contains(e.renderer->entity().layer()) || !context.view.Overlaps(e.bounds)) continue;
-      e.renderer->Draw(context);
+    for (auto e = first; e != entries.end(); ++e) {
+      if (!seen(*e)) continue;
+      e->renderer->Draw(context);
       ++stats_.renderersDrawn;
     }
     batch_.Flush();

@@ -45,6 +45,8 @@ class RenderSystem final : public System {
     int batches = 0;
     /// Chunks of static layers drawn anew rather than copied from an earlier frame.
     int chunksBuilt = 0;
+    /// Cameras that filled their view with their colour (not those under an opaque sky).
+    int clears = 0;
   };
   /// The player's key between fullscreen and a window; `fullscreenToggled` hears the new mode.
   void ToggleFullscreen();

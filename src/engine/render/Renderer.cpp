@@ -30,6 +30,7 @@ void Renderer::Fields(FieldVisitor& v) {
 }
 
 std::uint64_t Renderer::BatchTexture(bool) const { return 0; }
+bool Renderer::CoversOpaquely(const Rect&) const { return false; }
 
 bool Upright(const Mat4& m) { return m[0][1] == 0 && m[1][0] == 0 && m[0][0] > 0 && m[1][1] < 0; }
 

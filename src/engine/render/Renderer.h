@@ -51,6 +51,9 @@ class Renderer : public Component {
   /// texture can be drawn one after another in a single batch; 0, the default, keeps its place.
   /// `software`: the frame is drawn in software.
   virtual std::uint64_t BatchTexture(bool software) const;
+  /// Whether what it draws hides every pixel of `view` (world units): a camera's clear under
+  /// it would never show. False unless a renderer can tell cheaply.
+  virtual bool CoversOpaquely(const Rect& view) const;
 
   void Fields(FieldVisitor& v) override;
 

@@ -168,6 +168,25 @@ std::shared_ptr<Sprite> Atlas::Find(const std::string& name) const {
   return it == sprites_.end() ? nullptr : it->second;
 }
 
+bool Sprite::Opaque() const {
+  if (!opaque_) {
+    opaque_ = false;
+    SDL_Surface* s = texture ? texture->surface() : nullptr;
+    const SDL_Rect image{0, 0, s ? s->w : 0, s ? s->h : 0};
+    SDL_Rect part;
+    if (s && SDL_IntersectRect(&rect, &image, &part) && SDL_RectEquals(&part, &rect)) {
+      // Bitmaps are RGBA in memory, so alpha is every fourth byte.
+      bool all = true;
+      for (int y = part.y; all && y < part.y + part.h; ++y) {
+        const auto* row = static_cast<const Uint8*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch;
+        for (int x = part.x; all && x < part.x + part.w; ++x) all = row[x * 4 + 3] == 255;
+      }
+      opaque_ = all;
+    }
+  }
+  return *opaque_;
+}
+
 std::shared_ptr<Sprite> Atlas::Tile(int index) const {
   if (index < 0 || static_cast<std::size_t>(index) >= tiles_.size()) return nullptr;
   return tiles_[static_cast<std::size_t>(index)];

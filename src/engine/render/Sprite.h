@@ -10,6 +10,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,11 @@ struct Sprite {
   Vec2 size() const {
     return {static_cast<float>(rect.w) / pixelsPerUnit, static_cast<float>(rect.h) / pixelsPerUnit};
   }
+  /// Every pixel of the rect fully opaque; found the first time it is asked.
+  bool Opaque() const;
+
+ private:
+  mutable std::optional<bool> opaque_;
 };
 
 class Atlas {

@@ -52,6 +52,17 @@ std::uint64_t SpriteRenderer::BatchTexture(bool software) const {
   return sprite->texture->id();
 }
 
+bool SpriteRenderer::CoversOpaquely(const Rect& view) const {
+  if (!sprite || color.a < 1 || activeMaterial().GetFloat(Material::kFlashAmount) > 0 || !sprite->Opaque()) return false;
+  const Mat4 m = LocalToWorld();
+  if (m[0][1] != 0 || m[1][0] != 0) return false;
+  const Rect area = TransformBounds(LocalArea(), m);
+  // Room for corners moved to whole pixels and a tiled area's last sliver.
+  const Vec2 margin = view.size() * 0.01f;
+  return area.min.x <= view.min.x - margin.x && area.min.y <= view.min.y - margin.y &&
+         area.max.x >= view.max.x + margin.x && area.max.y >= view.max.y + margin.y;
+}
+
 void SpriteRenderer::DrawOnPixels(DrawContext& context, const Sprite& s, const Mat4& toScreen, bool keep) const {
   const Vec2 origin = glm::round(Vec2(toScreen[3]));
   SDL_Texture* const source = context.batch.display().Texture(s.texture, TextureVariant::Normal);

@@ -25,6 +25,8 @@ class SpriteRenderer : public Renderer {
   /// Its sprite's texture, unless it flashes or, in software, is turned or kept in chunks: then
   /// it draws from textures of its own.
   std::uint64_t BatchTexture(bool software) const override;
+  /// An opaque sprite, untinted by alpha and upright, whose area holds `view` with a margin.
+  bool CoversOpaquely(const Rect& view) const override;
   void Fields(FieldVisitor& v) override;
 
  private:

@@ -188,6 +188,30 @@ TEST_F(Sprites, ABadSpriteInASceneIsReportedAndTheRestDraws) {
   EXPECT_TRUE(Near(Pixel(64, 64), kGreen));
 }
 
+TEST_F(Sprites, ACameraUnderAnOpaquePictureOfItsWholeViewSkipsItsFill) {
+  AddCamera();
+  SpriteRenderer& sky = AddSprite("red");
+  struct Case {
+    const char* what;
+    Vec2 at;
+    float turn, alpha;
+    bool fills;
+  };
+  // The view is 4 units square; the sprite, scaled by 5, is 5.
+  for (const Case& c : {Case{"covering it", {0, 0}, 0, 1, false}, Case{"beside it", {1.5f, 0}, 0, 1, true},
+                        Case{"turned", {0, 0}, 10, 1, true}, Case{"translucent", {0, 0}, 0, 0.5f, true}}) {
+    SCOPED_TRACE(c.what);
+    sky.transform().SetPosition({c.at, 0});
+    sky.transform().SetLocalEulerAngles({0, 0, c.turn});
+    sky.transform().SetLocalScale({5, 5, 1});
+    sky.color = {1, 1, 1, c.alpha};
+    world.Render();
+    EXPECT_EQ(render->stats().clears, c.fills ? 1 : 0);
+    // Where the sprite leaves the view uncovered, the camera's colour shows.
+    EXPECT_TRUE(Near(Pixel(1, 1), c.at.x > 0 ? kBackground : c.alpha < 1 ? Rgb{128, 0, 32} : kRed));
+  }
+}
+
 // Two textures made in memory, each holding two opaque 32x32 squares of one colour each.
 class SpritesOfTwoTextures : public RenderTest {
  protected:
