@@ -32,6 +32,7 @@ struct MissingCase {
   int frames;
   std::vector<std::string> says;  // each logged exactly once
   const char* reaches;            // the scene the run is in at its end
+  const char* options = "";       // further command-line options
 };
 
 void RemoveComponents(json& node, const std::string& type) {
@@ -98,7 +99,7 @@ int Occurrences(const std::string& text, const std::string& part) {
 TEST_P(MissingServices, PlayOnAndSayWhatIsMissingOnce) {
   const MissingCase& c = GetParam();
   UseAssetsWithout(c.removed);
-  const GameRun run = Play("run", c.scene, c.frames, Script(c.script));
+  const GameRun run = Play("run", c.scene, c.frames, Script(c.script), {}, c.options);
   for (const std::string& line : c.says) EXPECT_EQ(Occurrences(run.log, line), 1) << line << "\n" << run.log;
   EXPECT_NE(run.log.find(std::string("scene ") + c.reaches), std::string::npos) << run.log;
   ASSERT_FALSE(run.dump.is_discarded()) << "the run wrote no dump";
@@ -142,6 +143,14 @@ INSTANTIATE_TEST_SUITE_P(
                     {"template \"UI/Screens/LoadingScreen\" gives no LoadingScreen",
                      "template \"UI/Screens/LevelUI\" gives no LevelUI"},
                     "Level1"},
+        MissingCase{"MenuWithoutGameServices",
+                    {{"resources/Game/PlayServicesController.json", "PlayServicesController"}}, "",
+                    "menu_new_game.txt", 400,
+                    {"template \"Game/PlayServicesController\" gives no PlayServicesController"}, "Level1"},
+        MissingCase{"TouchLevelWithoutItsControls", {{"resources/UI/Screens/Joysticks.json", "JoysticksUIController"}},
+                    "Level1", "level1.txt", 300,
+                    {"template \"UI/Screens/Joysticks\" gives no JoysticksUIController"}, "Level1",
+                    "--platform android"},
         // With no selector to pick a character on, the new game never starts: the menu stays.
         MissingCase{"MenuWithoutCharacterSelector",
                     {{"resources/UI/Screens/CharacterSelectorScreen.json", "CharacterSelectorScreen"}}, "",
