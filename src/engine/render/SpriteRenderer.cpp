@@ -1,5 +1,7 @@
 #include "engine/render/SpriteRenderer.h"
 
+#include <cmath>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/render/Bitmap.h"
@@ -46,8 +48,14 @@ std::uint64_t SpriteRenderer::BatchTexture(bool software) const {
   if (!sprite || !sprite->texture || activeMaterial().GetFloat(Material::kFlashAmount) > 0) return 0;
   if (software) {
     if (drawMode == SpriteDrawMode::Tiled) return 0;
-    const Mat4 m = LocalToWorld();
-    if (m[0][1] != 0 || m[1][0] != 0) return 0;
+    // Turned by anything but half turns anywhere up the tree: drawn from a turned part. Asked
+    // of every sprite every frame, so the angles are read rather than the matrix built.
+    for (const Entity* e = &entity(); e; e = e->parent()) {
+      const Vec3& a = e->transform().localEulerAngles();
+      for (int i = 0; i < 3; ++i) {
+        if (std::fmod(a[i], 180.0f) != 0) return 0;
+      }
+    }
   }
   return sprite->texture->id();
 }
