@@ -96,12 +96,18 @@ Image castleFar() {
     Image im(kW, kH);
     gradient(im, {pal::night[0], pal::night[1], pal::night[2], pal::purple[1]}, 0, kH);
     stars(im, 100, 71);
-    Image moon(kW, kH);
-    fillCircle(moon, {60, 36}, 18, pal::bone[3]);
-    for (Vec2 p : {Vec2{54, 30}, Vec2{66, 42}, Vec2{62, 28}}) fillCircle(moon, p, 3, pal::bone[2]);
-    glow(moon, withAlpha(pal::bone[3], 90), 5);
-    over(im, moon);
     return im;
+}
+
+// The moon is a picture of its own: within the repeating sky a view wider than one picture showed two.
+constexpr Vec2 kMoonAt{60, 36};
+
+Image moonAt(int w, int h, Vec2 c) {
+    Image moon(w, h);
+    fillCircle(moon, c, 18, pal::bone[3]);
+    for (Vec2 d : {Vec2{-6, -6}, Vec2{6, 6}, Vec2{2, -8}}) fillCircle(moon, {c.x + d.x, c.y + d.y}, 3, pal::bone[2]);
+    glow(moon, withAlpha(pal::bone[3], 90), 5);
+    return moon;
 }
 
 Image castleMid() {
@@ -222,7 +228,8 @@ Atlas drawBackgrounds() {
     const Image alien[] = {alienFar(), alienMid(), alienNear()};
     const Image cave[] = {caveFar(), caveNear()};
     a.add("sky_hills", layered({hills[0], hills[1], hills[2]}), kCentre);
-    a.add("night_castle", layered({castle[0], castle[1], castle[2]}), kCentre);
+    a.add("night_castle", layered({castle[0], moonAt(kW, kH, kMoonAt), castle[1], castle[2]}), kCentre);
+    a.add("castle_moon", moonAt(48, 48, {24, 24}), kCentre);
     a.add("alien_sky", layered({alien[0], alien[1], alien[2]}), kCentre);
     a.add("clouds", clouds(), kCentre);
     a.add("cave_wall", layered({cave[0], cave[1]}), kCentre);
