@@ -17,10 +17,18 @@ bool Transform::Refuse(const char* call, const Vec3& v) const {
   return false;
 }
 
+const Quat& Transform::LocalRotation() const {
+  if (localEuler_ != rotationEuler_) {
+    rotation_ = EulerToQuat(localEuler_);
+    rotationEuler_ = localEuler_;
+  }
+  return rotation_;
+}
+
 Mat4 Transform::localMatrix() const {
   Mat4 m = glm::translate(Mat4(1.0f), localPosition_);
   // Most entities of a 2D game are never rotated: skip the quaternion for them.
-  if (localEuler_ != Vec3(0, 0, 0)) m *= glm::mat4_cast(EulerToQuat(localEuler_));
+  if (localEuler_ != Vec3(0, 0, 0)) m *= glm::mat4_cast(LocalRotation());
   return glm::scale(m, localScale_);
 }
 
@@ -47,7 +55,7 @@ void Transform::SetPosition(const Vec3& world) {
 }
 
 Quat Transform::rotation() const {
-  const Quat local = EulerToQuat(localEuler_);
+  const Quat& local = LocalRotation();
   const Entity* parent = owner_.parent();
   return parent ? parent->transform().rotation() * local : local;
 }

@@ -56,11 +56,16 @@ class Transform {
   }
   /// Logs the refusal; false.
   bool Refuse(const char* call, const Vec3& v) const;
+  /// The local angles as a rotation, worked out again only when they change: turned things
+  /// are asked for their matrix several times a frame.
+  const Quat& LocalRotation() const;
 
   Entity& owner_;
   Vec3 localPosition_{0, 0, 0};
   Vec3 localEuler_{0, 0, 0};
   Vec3 localScale_{1, 1, 1};
+  mutable Vec3 rotationEuler_{0, 0, 0};  // the angles rotation_ was worked out from
+  mutable Quat rotation_{1, 0, 0, 0};
 };
 
 }  // namespace engine
