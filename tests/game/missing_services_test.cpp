@@ -126,6 +126,8 @@ INSTANTIATE_TEST_SUITE_P(
                     {"Level1: the level has no LevelManager; it plays without its title, its music"}, "Level1"},
         MissingCase{"LevelWithoutAudioManager", {{"resources/Audio/AudioManager.json", "AudioManager"}}, "Level1",
                     "level1.txt", 300, {"template \"Audio/AudioManager\" gives no AudioManager"}, "Level1"},
+        MissingCase{"MenuWithoutAudioManager", {{"resources/Audio/AudioManager.json", "AudioManager"}}, "",
+                    "menu_new_game.txt", 400, {"template \"Audio/AudioManager\" gives no AudioManager"}, "Level1"},
         MissingCase{"DeathWithoutGameOverScreen",
                     {{"resources/UI/Screens/GameOverScreen.json", "GameOverScreen"}}, "Level2", "level2_death.txt", 400,
                     {"template \"UI/Screens/GameOverScreen\" gives no GameOverScreen"}, "Level2"},
