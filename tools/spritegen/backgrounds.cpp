@@ -167,24 +167,26 @@ Image alienNear() {
     return im;
 }
 
+// Drawn and shaded on a strip three tiles wide, keeping the middle: shading a single tile would
+// light and darken its cut edges, a line down every cloud that crosses the seam.
 Image clouds() {
-    Image im(kW, 72);
+    Image strip(3 * kW, 72);
     Rng rng(81);
     for (int k = 0; k < 7; ++k) {
-        const float x = k * 37.0f + rng.uniform(0, 12);
+        const float x = kW + k * 37.0f + rng.uniform(0, 12);
         const float y = rng.uniform(20, 52);
         const float r = rng.uniform(8, 12);
         const std::uint32_t seed = rng.next();
         wrapped(
             [&](float px) {
-                puff(im, {px - r, y + 3}, r * 0.9f, pal::white, seed);
-                puff(im, {px + r, y + 3}, r * 0.9f, pal::white, seed + 1);
-                puff(im, {px, y}, r * 1.2f, pal::white, seed + 2);
+                puff(strip, {px - r, y + 3}, r * 0.9f, pal::white, seed);
+                puff(strip, {px + r, y + 3}, r * 0.9f, pal::white, seed + 1);
+                puff(strip, {px, y}, r * 1.2f, pal::white, seed + 2);
             },
             x);
     }
-    outline(im, pal::sky[1]);
-    return im;
+    outline(strip, pal::sky[1]);
+    return crop(strip, kW, 0, kW, 72);
 }
 
 Image caveFar() {
