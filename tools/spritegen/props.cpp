@@ -85,9 +85,16 @@ Image platformBar(int w, const Ramp& ramp, int kind) {
         }
         for (int x = 16; x < w; x += 16) fillRect(l, x, 2, 1, 12, ramp[0]);
     } else {
-        // Intermittent: energy core with a bright seam.
+        // Intermittent: energy core with a bright seam, split in cells, held between two emitters.
         fillRect(l, 2, 6, w - 4, 4, pal::ice[3]);
         for (int x = 3; x < w - 3; x += 5) l.set(x, 7, pal::white[3]);
+        for (int x = 16; x < w - 8; x += 16) fillRect(l, x, 2, 1, 12, ramp[1]);
+        for (int x0 : {0, w - 5}) {
+            fillRect(l, x0, 0, 5, 16, pal::steel[1]);
+            fillRect(l, x0 + 1, 1, 3, 1, pal::steel[3]);
+            fillRect(l, x0 + 1, 14, 3, 1, pal::steel[0]);
+            l.set(x0 + 2, 8, pal::ice[3]);
+        }
     }
     outline(l);
     over(im, l);
