@@ -1,5 +1,7 @@
 #include "level/TutorialSign.h"
 
+#include <cctype>
+
 #include "engine/core/Entity.h"
 #include "engine/core/Log.h"
 #include "engine/input/InputSystem.h"
@@ -31,6 +33,13 @@ std::string ControlName(std::string_view name) {
   return named.empty() ? std::string(name) : named;
 }
 
+/// Whether text put after `written` opens a sentence: the touch controls are named in lower case
+/// ("the arrows on the left"), and a sign may start with one.
+bool OpensSentence(std::string_view written) {
+  const std::size_t last = written.find_last_not_of(' ');
+  return last == std::string_view::npos || written[last] == '.' || written[last] == '!' || written[last] == '?';
+}
+
 bool IsBound(const Bindings& b, const std::string& name) {
   return b.buttons.contains(name) || b.actions.contains(name) || b.axes.contains(name);
 }
@@ -59,7 +68,12 @@ std::string TutorialSign::Expanded() const {
   std::string out;
   ForEachPart([&](std::string_view before, std::string_view name) {
     out += before;
-    if (!name.empty()) out += ControlName(name);
+    if (name.empty()) return;
+    std::string control = ControlName(name);
+    if (OpensSentence(out) && !control.empty()) {
+      control[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(control[0])));
+    }
+    out += control;
   });
   return out;
 }

@@ -47,13 +47,13 @@ TEST_F(TutorialSignTest, NamesEveryControlFromTheBindings) {
   EXPECT_EQ(Label(sign), "J/L to run, W to jump, X or Left Ctrl to strum");
 }
 
-TEST_F(TutorialSignTest, OnATouchBuildNamesTheButtonsOnTheScreen) {
+TEST_F(TutorialSignTest, OnATouchBuildNamesTheButtonsOnTheScreenWithACapitalWhereASentenceStarts) {
   GameManager::instance()->platformId = PlatformId::Android;
   Spawn({1, kFloorTop});
-  const TutorialSign& sign = Place("{Horizontal} to run, {Jump} to jump, {Fire1} to strum");
+  const TutorialSign& sign = Place("{Horizontal} to run. {Jump} to jump, {Fire1} to strum");
   Step();
   EXPECT_EQ(Label(sign),
-            "the arrows on the left to run, the arrow button on the right to jump, the round button on the right to "
+            "The arrows on the left to run. The arrow button on the right to jump, the round button on the right to "
             "strum");
 }
 
