@@ -123,6 +123,26 @@ Image crusher() {
     return im;
 }
 
+// Two links a unit, drawn Tiled up from a crusher. Shaded on a strip three repeats tall, keeping
+// the middle, so the repeats meet without a lit or dark line.
+Image chain() {
+    constexpr int kW = 12, kH = 32;
+    Image strip(kW, 3 * kH);
+    const float cx = kW / 2.0f;
+    for (int y = 0; y < strip.height(); ++y)
+        for (int x = 0; x < kW; ++x) {
+            const float px = x + 0.5f - cx, py = std::fmod(y + 0.5f, float(kH));
+            const float ring = (px / 5) * (px / 5) + ((py - 8) / 7.5f) * ((py - 8) / 7.5f);
+            const float hole = (px / 2) * (px / 2) + ((py - 8) / 4.5f) * ((py - 8) / 4.5f);
+            const float bar = std::min(std::fabs(py - 24), std::fabs(py + 8));
+            if (ring <= 1 && hole > 1) strip.set(x, y, pal::steel[2]);
+            else if (std::fabs(px) <= 1.6f && bar <= 9) strip.set(x, y, pal::steel[1]);
+        }
+    autoShade(strip);
+    outline(strip);
+    return crop(strip, 0, kH, kW, kH);
+}
+
 Image launcher(int shot) {
     Image im(44, 32);
     Image l(44, 32);
@@ -335,6 +355,7 @@ Atlas drawProps() {
         a.add("intermittent_platform_off", off, kCentre);
     }
     a.add("crusher", crusher(), kCentre);
+    a.add("chain", chain(), kCentre);
     a.addClip("Saw", frames(2, [](int i) {
                   Image im(48, 48);
                   sawBlade(im, {24, 24}, 22, 12, i * kPi / 12);
