@@ -4,6 +4,11 @@
 
 #include <glm/geometric.hpp>
 
+#include "engine/core/Assets.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/render/SpriteRenderer.h"
+#include "level/HangingChain.h"
 #include "level/LevelFixture.h"
 #include "level/MoveTrap.h"
 #include "level/ShakeObject.h"
@@ -159,6 +164,41 @@ TEST_F(Traps, AZoneWithoutATrapSaysSoAndStillMarksItselfFired) {
   EXPECT_TRUE(Logged("'moveTrap'"));
   lonely.OnTriggerBegin(*guy);
   EXPECT_TRUE(lonely.active);
+}
+
+/// The crusher as levels place it, under a roof of ground or in the open.
+class Chains : public LevelTest {
+ protected:
+  Chains() { world.AddSystem<PhysicsSystem>(world); }
+  void Roof(float bottom) {
+    Entity& e = world.CreateEntity("Roof");
+    e.SetLayer(Layers::NameToLayer("Ground"));
+    e.transform().SetPosition({10, bottom + 1, 0});
+    e.AddComponent<BoxCollider2D>().size = {20, 2};
+  }
+  HangingChain& Crusher(Vec2 at) {
+    Entity* crusher = world.Instantiate("Level/Crusher", {at, 0});
+    EXPECT_NE(crusher, nullptr);
+    Step();
+    return *crusher->GetComponentInChildren<HangingChain>();
+  }
+  static float Length(const HangingChain& c) { return c.GetComponent<SpriteRenderer>()->size.y; }
+  static float Bottom(const HangingChain& c) { return c.transform().position().y; }
+};
+
+TEST_F(Chains, AChainRunsIntoTheRoofAndKeepsItsTopThereWhileTheCrusherDrops) {
+  Roof(9);
+  HangingChain& chain = Crusher({10, 5});
+  EXPECT_FLOAT_EQ(chain.Top(), 9 + chain.overlap);
+  EXPECT_FLOAT_EQ(Bottom(chain) + Length(chain), chain.Top());
+  chain.entity().parent()->transform().SetPosition({10, 1, 0});
+  Step();
+  EXPECT_FLOAT_EQ(Bottom(chain) + Length(chain), chain.Top()) << "the top stays fastened";
+}
+
+TEST_F(Chains, InTheOpenAChainHasItsFullLength) {
+  const HangingChain& chain = Crusher({10, 5});
+  EXPECT_FLOAT_EQ(Length(chain), chain.length);
 }
 
 TEST_F(WorldTest, ThrowableTakesOnlyStraightDirections) {

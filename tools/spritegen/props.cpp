@@ -123,7 +123,7 @@ Image crusher() {
     return im;
 }
 
-// Two links a unit, drawn Tiled up from a crusher. Shaded on a strip three repeats tall, keeping
+// Two links a unit, drawn Tiled up from a crusher (feet pivot: it grows up from what it holds). Shaded on a strip three repeats tall, keeping
 // the middle, so the repeats meet without a lit or dark line.
 Image chain() {
     constexpr int kW = 12, kH = 32;
@@ -355,7 +355,7 @@ Atlas drawProps() {
         a.add("intermittent_platform_off", off, kCentre);
     }
     a.add("crusher", crusher(), kCentre);
-    a.add("chain", chain(), kCentre);
+    a.add("chain", chain(), kFeet);
     a.addClip("Saw", frames(2, [](int i) {
                   Image im(48, 48);
                   sawBlade(im, {24, 24}, 22, 12, i * kPi / 12);
