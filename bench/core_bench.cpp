@@ -93,7 +93,23 @@ void SpawnAndClearFromTemplate(benchmark::State& state) {
 }
 BENCHMARK(SpawnAndClearFromTemplate)->Name("Template/SpawnAndClear1000")->Unit(benchmark::kMicrosecond);
 
-/// The build list's scene with the biggest file.
+/// The size on disk of a scene: its file and the map it names, where the layout of a level lives.
+std::uintmax_t SceneSize(const std::string& name) {
+  std::error_code ec;
+  std::uintmax_t size = std::filesystem::file_size(Assets::Path("scenes/" + name + ".json"), ec);
+  if (ec) return 0;
+  std::string error;
+  const auto text = Assets::ReadText("scenes/" + name + ".json", error);
+  if (!text) return size;
+  const nlohmann::json scene = nlohmann::json::parse(*text, nullptr, false);
+  if (scene.is_object() && scene.contains("map") && scene["map"].is_string()) {
+    const std::uintmax_t map = std::filesystem::file_size(Assets::Path(scene["map"].get<std::string>()), ec);
+    if (!ec) size += map;
+  }
+  return size;
+}
+
+/// The build list's biggest scene, map included.
 std::string LargestScene() {
   std::string error;
   const auto text = Assets::ReadText("build.json", error);
@@ -105,9 +121,8 @@ std::string LargestScene() {
   for (const auto& entry : list["scenes"]) {
     if (!entry.is_string()) continue;
     const std::string name = entry.get<std::string>();
-    std::error_code ec;
-    const std::uintmax_t size = std::filesystem::file_size(Assets::Path("scenes/" + name + ".json"), ec);
-    if (!ec && size > largestSize) {
+    const std::uintmax_t size = SceneSize(name);
+    if (size > largestSize) {
       largest = name;
       largestSize = size;
     }
