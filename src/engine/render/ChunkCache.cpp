@@ -8,18 +8,29 @@ namespace {
 constexpr std::uint64_t kKeepFrames = 120;
 // Enough for every layer of a full-screen level at 1080p with a chunk's margin around it.
 constexpr std::size_t kBudgetBytes = 24u << 20;
+constexpr int kSurveyRows = 32;
 
 /// Reads back the chunk the renderer aims at: what of it shows and which rows are opaque.
 void Survey(SDL_Renderer* renderer, ChunkCache::Chunk& chunk) {
   const int w = chunk.width, h = chunk.height;
-  std::vector<Uint32> pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+  // Read a band of rows at a time: a whole screen-sized chunk read at once would double the
+  // memory its build needs at the moment the cache is at its fullest.
+  const int band = std::min(h, kSurveyRows);
+  std::vector<Uint32> pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(band));
   chunk.shown = {0, 0, w, h};
   chunk.solidTop = chunk.solidRows = 0;
-  if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), w * 4) != 0) return;
   int left = w, right = -1, top = h, bottom = -1;
   int runTop = 0;
   for (int y = 0; y < h; ++y) {
-    const Uint32* row = pixels.data() + static_cast<std::ptrdiff_t>(y) * w;
+    if (y % band == 0) {
+      const SDL_Rect rows{0, y, w, std::min(band, h - y)};
+      if (SDL_RenderReadPixels(renderer, &rows, SDL_PIXELFORMAT_ARGB8888, pixels.data(), w * 4) != 0) {
+        chunk.shown = {0, 0, w, h};
+        chunk.solidTop = chunk.solidRows = 0;
+        return;
+      }
+    }
+    const Uint32* row = pixels.data() + static_cast<std::ptrdiff_t>(y % band) * w;
     bool solid = true;
     for (int x = 0; x < w; ++x) {
       const Uint32 alpha = row[x] >> 24;
