@@ -14,7 +14,7 @@ namespace {
 // The overlay exists only on the touch build; asking for it elsewhere would make one.
 JoysticksUIController* TouchOverlay() {
   GameManager* manager = GameManager::instance();
-  if (!manager || manager->GetPlatformId() != PlatformId::Android) return nullptr;
+  if (!manager || !manager->TouchBuild()) return nullptr;
   return JoysticksUIController::instance();
 }
 }  // namespace
@@ -32,7 +32,13 @@ bool ClimbingZone::GuyInside() const {
   return false;
 }
 
+void ClimbingZone::OnStart() {
+  const GameManager* manager = GameManager::instance();
+  touchBuild_ = manager && manager->TouchBuild();
+}
+
 void ClimbingZone::OnFixedUpdate() {
+  if (!touchBuild_) return;
   const bool inside = GuyInside();
   if (inside == climbing) return;
   if (!inside) {

@@ -11,6 +11,7 @@ class ClimbingZone : public engine::Component {
   /// The Guy is inside and the buttons are shown for him.
   bool climbing = false;
 
+  void OnStart() override;
   void OnFixedUpdate() override;
   void OnDisable() override;
   void Fields(engine::FieldVisitor& v) override;
@@ -20,4 +21,6 @@ class ClimbingZone : public engine::Component {
   void End();
   /// The overlay the buttons were shown on, so the end never has to look for one.
   engine::Ref<JoysticksUIController> overlay_;
+  /// Only the touch build has buttons to show; elsewhere the zone asks nothing each step.
+  bool touchBuild_ = false;
 };
