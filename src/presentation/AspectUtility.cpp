@@ -16,11 +16,6 @@ AspectUtility::Kept* AspectUtility::Current() {
   return world ? &world->State<Kept>() : nullptr;
 }
 
-Camera* AspectUtility::camera() {
-  Kept* kept = Current();
-  return kept ? kept->cam.get() : nullptr;
-}
-
 Camera* AspectUtility::backgroundCamera() {
   Kept* kept = Current();
   return kept ? kept->backgroundCam.get() : nullptr;

@@ -14,8 +14,7 @@ class AspectUtility : public engine::Component {
   float _wantedAspectRatio = 1.3333333f;
 
   // The static calls act in the current world; each world keeps its own cameras.
-  /// The camera kept at the ratio, and the one drawing its bands while there are any.
-  static engine::Camera* camera();
+  /// The camera drawing the bands while there are any.
   static engine::Camera* backgroundCamera();
   static void SetCamera();
   /// The viewport in pixels; 0 without a camera kept at the ratio.
