@@ -2,6 +2,7 @@
 
 #include "engine/input/Input.h"
 #include "engine/input/TouchControls.h"
+#include "engine/ui/UiSystem.h"
 #include "game/SceneHelper.h"
 #include "game/Settings.h"
 #include "screens/PauseScreen.h"
@@ -12,7 +13,10 @@ RIFFRUN_REGISTER_COMPONENT(PauseController);
 
 void PauseController::OnUpdate() {
   // The panel answers Cancel itself while it is open; this one sleeps with the rest of the game.
-  const bool asked = Input::GetButtonDown("Cancel") || TouchControls::WentDown("Pause") ||
+  // One press does one thing: a Cancel that closed a list in the level is not a pause as well.
+  const UiSystem* ui = world().GetSystem<UiSystem>();
+  const bool cancel = Input::GetButtonDown("Cancel") && !(ui && ui->CancelAnsweredThisFrame());
+  const bool asked = cancel || TouchControls::WentDown("Pause") ||
                      (Input::FocusLost() && Settings::Current().pauseOnFocusLoss);
   if (!asked) return;
   // A menu answers Cancel with its own way back, so a refusal logged there would only be noise.

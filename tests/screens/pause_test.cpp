@@ -156,6 +156,24 @@ TEST_F(Pause, CancelInTheMenusGoesBackQuietlyWithoutAskingForAPause) {
   }
 }
 
+TEST_F(Pause, ACancelThatClosesAListInTheLevelIsNotAPauseAsWell) {
+  // The sandbox's object list has the keyboard focus: Submit opens it, Cancel closes it, and only
+  // the next Cancel pauses.
+  struct Case {
+    const char* script;
+    bool listOpen;
+    bool paused;
+  };
+  for (const Case& c : {Case{"30 tap Submit\n", true, false}, Case{"30 tap Submit\n40 tap Cancel\n", false, false},
+                        Case{"30 tap Submit\n40 tap Cancel\n50 tap Cancel\n", false, true}}) {
+    SCOPED_TRACE(c.script);
+    const GameRun run = Play("list", "Level30", 60, WriteScratch("list.txt", c.script));
+    ASSERT_FALSE(run.dump.is_discarded());
+    EXPECT_EQ(Entity(run.dump, "SandboxPanel/Panel/Objects/Dropdown List") != nullptr, c.listOpen);
+    EXPECT_EQ(Entity(run.dump, "PauseScreen") != nullptr, c.paused);
+  }
+}
+
 TEST_F(Pause, IsRefusedWhileLoadingAndInTheGameOver) {
   struct Case {
     const char* scene;

@@ -355,6 +355,14 @@ bool UiSystem::Submit() {
 }
 
 bool UiSystem::Cancel() {
+  if (!AnswerCancel()) return false;
+  cancelAnsweredFrame_ = world_.clock().frameCount;
+  return true;
+}
+
+bool UiSystem::CancelAnsweredThisFrame() const { return cancelAnsweredFrame_ == world_.clock().frameCount; }
+
+bool UiSystem::AnswerCancel() {
   const std::vector<Dropdown*> open = OpenDropdowns(world_);
   if (!open.empty()) {
     for (Dropdown* d : open) d->Hide();

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -60,6 +61,9 @@ class UiSystem final : public System {
   bool Submit();
   /// Closes an open dropdown, or runs the focused canvas's cancel; false when nothing answered.
   bool Cancel();
+  /// Whether a Cancel was answered in this frame, so that the press is not taken for something
+  /// else as well (a pause under the list it closed).
+  bool CancelAnsweredThisFrame() const;
 
   /// While it answers true (a full-screen advertisement is up), the UI takes no input at all.
   std::function<bool()> inputBlocked;
@@ -103,6 +107,7 @@ class UiSystem final : public System {
   void Draw(SpriteBatch& batch);
   void SetHovered(Button* button);
   void CloseDropdownsNotOwning(const Button* hit);
+  bool AnswerCancel();
   bool Blocked() const { return inputHeld || (inputBlocked && inputBlocked()); }
 
   World& world_;
@@ -112,6 +117,7 @@ class UiSystem final : public System {
   Ref<Button> focused_;
   Vec2 heldDirection_{0, 0};
   double nextRepeat_ = 0;
+  std::optional<std::uint64_t> cancelAnsweredFrame_;
 };
 
 }  // namespace engine
