@@ -107,7 +107,12 @@ void WriteSlots(const Bindings& bindings, const std::vector<BindingSlot>& slots,
   if (!override.is_object()) override = json::object();
   Bindings copy = bindings;
   for (const BindingSlot& slot : slots) {
-    json& entry = override[Table(slot.kind)][slot.name];
+    // A table or entry that is no object was reported and ignored when the file was read; it
+    // cannot hold the slot, so it goes.
+    json& table = override[Table(slot.kind)];
+    if (!table.is_object()) table = json::object();
+    json& entry = table[slot.name];
+    if (!entry.is_object()) entry = json::object();
     const json keys = KeyNames(KeysOf(copy, slot));
     const json pads = PadNames(PadButtonsOf(copy, slot));
     switch (slot.kind) {

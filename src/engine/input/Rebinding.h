@@ -32,7 +32,7 @@ void BindPadButton(Bindings& bindings, const std::vector<BindingSlot>& slots, co
                    SDL_GameControllerButton button);
 
 /// Writes the slots' entries of `bindings` into `override` (an input.json object), leaving every
-/// other entry of it as it was.
+/// other entry of it as it was; a table or entry in their way that is no object is replaced.
 void WriteSlots(const Bindings& bindings, const std::vector<BindingSlot>& slots, nlohmann::json& override);
 /// Takes the slots' entries out of `override`, so that the defaults show through again.
 void EraseSlots(const std::vector<BindingSlot>& slots, nlohmann::json& override);

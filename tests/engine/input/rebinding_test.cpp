@@ -86,4 +86,18 @@ TEST(Rebinding, TheOverrideHoldsTheSlotsAndKeepsTheRestOfTheFile) {
   EXPECT_EQ(file, nlohmann::json::parse(R"({"deadZone": 0.3, "buttons": {"Submit": {"keys": ["Tab"]}}})"));
 }
 
+TEST(Rebinding, AnOverrideOfTheWrongShapeIsWrittenOverWhereTheSlotsGo) {
+  // The loader reports such a table or entry and ignores it; saving a rebinding must not stop on it.
+  for (const char* text : {R"({"buttons": []})", R"({"buttons": {"Jump": 5}})", R"({"axes": {"Horizontal": "x"}})",
+                           R"({"buttons": {"Jump": {"keys": "Space"}}})", R"({"axes": 1, "buttons": null})"}) {
+    SCOPED_TRACE(text);
+    Bindings b = Defaults();
+    BindKey(b, kSlots, kSlots[0], SDL_SCANCODE_K);
+    nlohmann::json file = nlohmann::json::parse(text);
+    WriteSlots(b, kSlots, file);
+    EXPECT_EQ(file["buttons"]["Jump"]["keys"], nlohmann::json::array({"K", "Z"}));
+    EXPECT_EQ(file["axes"]["Horizontal"]["positive"], nlohmann::json::array({"Right", "D"}));
+  }
+}
+
 }  // namespace
