@@ -63,6 +63,12 @@ int IntOr(const json& j, const char* key, int fallback) {
   return it != j.end() ? IntOf(*it).value_or(fallback) : fallback;
 }
 
+// A hand-edited map may hold anything where Tiled writes a flag: only true and false count.
+bool FlagOr(const json& j, const char* key, bool fallback) {
+  auto it = j.find(key);
+  return it != j.end() && it->is_boolean() ? it->get<bool>() : fallback;
+}
+
 double NumberOr(const json& j, const char* key, double fallback) {
   auto it = j.find(key);
   return it != j.end() && it->is_number() ? it->get<double>() : fallback;
@@ -235,7 +241,7 @@ bool MapReader::Read(const json& root, std::string& error) {
     error = file + ": fields 'tilewidth', 'tileheight': tiles are 32 by 32 pixels";
     return false;
   }
-  if (root.value("infinite", false) == true) {
+  if (FlagOr(root, "infinite", false)) {
     error = file + ": field 'infinite': a map has a fixed size (untick Infinite in the map's properties)";
     return false;
   }
@@ -467,7 +473,11 @@ void MapReader::ReadTileLayer(const json& layer, const std::string& context, int
     }
   }
   json components = json::array({std::move(tilemap), std::move(renderer)});
-  if (entity.value("collides", false) == true) components.push_back({{"type", "TilemapCollider2D"}});
+  if (const auto collides = entity.find("collides"); collides != entity.end() && !collides->is_boolean()) {
+    Error(context + ", field 'collides'", "expected a bool property, got " + Excerpt(*collides));
+  } else if (FlagOr(entity, "collides", false)) {
+    components.push_back({{"type", "TilemapCollider2D"}});
+  }
   entity.erase("collides");
   // The layer's bottom-left corner is the tilemap's origin.
   const Vec2 origin = TiledMap::ToWorld(offset.x, offset.y + h * TiledMap::kTileSize, height_);
@@ -566,6 +576,9 @@ void MapReader::ReadProperties(const json& holder, const std::string& context, j
 }
 
 void MapReader::ReadObject(const json& object, const std::string& layer, int parent, Point offset) {
+  if (!object.is_object()) {
+    return Error(map_.file_ + ": layer " + Quote(layer), "expected an object, got " + Excerpt(object));
+  }
   const std::string name = StringOr(object, "name");
   const std::string context = map_.file_ + ": layer " + Quote(layer) + ", object " + Quote(name) + " (id " +
                               std::to_string(IntOr(object, "id", 0)) + ")";
@@ -582,11 +595,18 @@ void MapReader::ReadObject(const json& object, const std::string& layer, int par
   if (!name.empty()) entity["name"] = name;
   json overrides = json::object();
   ReadProperties(object, context, entity, overrides, {"tag", "layer", "active", "position", "rotation", "scale"});
+  for (const char* placement : {"position", "rotation", "scale"}) {
+    if (entity.contains(placement) && !entity[placement].is_object()) {
+      Error(context + ", field " + Quote(placement),
+            "the entity's own placement is given axis by axis (position.z, rotation.x, scale.y...)");
+      entity.erase(placement);
+    }
+  }
 
   const double angle = NumberOr(object, "rotation", 0);  // degrees clockwise on screen
   Point at{offset.x + NumberOr(object, "x", 0), offset.y + NumberOr(object, "y", 0)};
   const double w = NumberOr(object, "width", 0), h = NumberOr(object, "height", 0);
-  const bool rectangle = !object.value("point", false) && !object.contains("polyline") && (w > 0 || h > 0);
+  const bool rectangle = !FlagOr(object, "point", false) && !object.contains("polyline") && (w > 0 || h > 0);
   Point world;
   if (rectangle) {
     // A rectangle is a box: the entity goes where its box covers the rectangle, which Tiled turns
@@ -595,7 +615,8 @@ void MapReader::ReadObject(const json& object, const std::string& layer, int par
     const Point centre = InWorld(at.x + half.x, at.y + half.y, height_);
     Point boxOffset;
     if (std::string error; !type.empty()) {
-      if (auto tmpl = Template::Load(type, error)) {
+      // A template that is no object is reported when it is built; it has no box to fit.
+      if (auto tmpl = Template::Load(type, error); tmpl && tmpl->root().is_object()) {
         for (const json& c : tmpl->root().value("components", json::array())) {
           if (StringOr(c, "type") != "BoxCollider2D") continue;
           const json o = c.value("offset", json::array({0, 0}));

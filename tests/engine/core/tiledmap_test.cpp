@@ -1,4 +1,10 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/Assets.h"
 #include "engine/core/SceneFile.h"
@@ -207,6 +213,64 @@ TEST_F(TiledMaps, ASceneWhoseMapIsMissingLoadsWithoutItAndSaysSo) {
   EXPECT_NE(world.FindByPath("Watcher"), nullptr);
   EXPECT_TRUE(Logged("MapMissing.json, field 'map'"));
   EXPECT_TRUE(Logged("Nowhere.tmj: file not found"));
+}
+
+TEST_F(TiledMaps, ValuesOfAnOddShapeAreReportedOrPassedOverNeverThrown) {
+  // A hand-edited map may hold any JSON where Tiled writes a flag, an object or a template.
+  namespace fs = std::filesystem;
+  const fs::path root = fs::temp_directory_path() / ("riffrun_oddmaps_" + std::to_string(::getpid()));
+  fs::remove_all(root);
+  fs::copy(Assets::Root(), root, fs::copy_options::recursive);
+  std::ofstream(root / "resources/Map/List.json") << "[]";
+  nlohmann::json base;
+  std::ifstream(root / "maps/WrongType.tmj") >> base;
+  struct Case {
+    const char* name;
+    std::function<void(nlohmann::json&)> change;
+    const char* expected;  // a fragment of the errors, or nothing
+  };
+  const auto ground = [](nlohmann::json& m) -> nlohmann::json& { return m["layers"][0]; };
+  const auto objects = [](nlohmann::json& m) -> nlohmann::json& { return m["layers"][1]["objects"]; };
+  const Case cases[] = {
+      {"collides as text",
+       [&](auto& m) { ground(m)["properties"] = {{{"name", "collides"}, {"type", "string"}, {"value", "yes"}}}; },
+       "layer 'Ground', field 'collides'"},
+      {"point as text", [&](auto& m) { objects(m)[0]["point"] = "yes"; }, nullptr},
+      {"infinite as a number", [](auto& m) { m["infinite"] = 0; }, nullptr},
+      {"a whole rotation",
+       [&](auto& m) { objects(m)[0]["properties"].push_back({{"name", "rotation"}, {"type", "float"}, {"value", 90}}); },
+       "object 'Crate' (id 1), field 'rotation'"},
+      {"a whole scale",
+       [&](auto& m) { objects(m)[0]["properties"].push_back({{"name", "scale"}, {"type", "float"}, {"value", 2}}); },
+       "field 'scale'"},
+      {"a whole position",
+       [&](auto& m) { objects(m)[0]["properties"].push_back({{"name", "position"}, {"type", "int"}, {"value", 3}}); },
+       "field 'position'"},
+      {"an object that is a number", [&](auto& m) { objects(m).push_back(5); }, "expected an object"},
+      {"a box of a template that is a list",
+       [&](auto& m) {
+         objects(m).push_back({{"id", 2}, {"name", "Box"}, {"type", "Map/List"}, {"x", 0}, {"y", 0}, {"width", 32}, {"height", 32}});
+       },
+       "Map/List"},
+  };
+  Assets::SetRoot(root.string());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    nlohmann::json map = base;
+    c.change(map);
+    std::ofstream(root / "maps/Odd.tmj") << map.dump(1);
+    World scratch;
+    std::vector<std::string> errors;
+    EXPECT_NO_THROW(errors = CheckMap(scratch, "maps/Odd.tmj"));
+    std::string all;
+    for (const std::string& e : errors) all += e + "\n";
+    if (c.expected) {
+      EXPECT_NE(all.find(c.expected), std::string::npos) << all;
+    }
+    EXPECT_NE(scratch.FindByPath("Ground"), nullptr) << all;
+    EXPECT_NE(scratch.FindByPath("Crate"), nullptr) << all;
+  }
+  fs::remove_all(root);
 }
 
 }  // namespace
