@@ -36,7 +36,7 @@ using Kind = BindingSlot::Kind;
 constexpr const char* kRows[] = {"Jump", "Fire1", "Cancel", "Left", "Right", "LeftFoot", "RightFoot"};
 constexpr const char* kShownNames[] = {"Jump", "Strum", "Cancel", "Run left", "Run right", "Left foot", "Right foot"};
 
-std::string Controls(Bindings bindings, const BindingSlot& slot) {
+std::string Controls(const Bindings& bindings, const BindingSlot& slot) {
   std::string text;
   for (SDL_Scancode k : KeysOf(bindings, slot)) text += (text.empty() ? "" : ", ") + std::string(SDL_GetScancodeName(k));
   std::string pads;

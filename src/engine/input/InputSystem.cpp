@@ -35,10 +35,11 @@ Bindings DefaultBindings() {
 }
 }  // namespace
 
-InputSystem::InputSystem(World& world, Mode mode) : world_(world), mode_(mode), bindings_(DefaultBindings()) {}
+InputSystem::InputSystem(World& world, Mode mode)
+    : world_(world), mode_(mode), defaults_(DefaultBindings()), bindings_(defaults_) {}
 
 void InputSystem::ReloadBindings(const std::string& dataDir) {
-  bindings_ = DefaultBindings();
+  bindings_ = defaults_;
   LoadPlayerBindings(dataDir);
 }
 

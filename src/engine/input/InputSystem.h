@@ -55,7 +55,8 @@ class InputSystem final : public System {
   /// Merges `dataDir`/input.json over the bindings. No file is fine; a broken one is reported in
   /// the log by name and ignored whole, and false is returned.
   bool LoadPlayerBindings(const std::string& dataDir);
-  /// The default bindings again, then the player's from `dataDir` (after they were rebound).
+  /// The default bindings again (as read when the system was made), then the player's from
+  /// `dataDir` (after they were rebound).
   void ReloadBindings(const std::string& dataDir);
 
   /// Live mode: one polled SDL event. Needs SDL_INIT_GAMECONTROLLER for gamepads, which SDL
@@ -147,6 +148,7 @@ class InputSystem final : public System {
 
   World& world_;
   Mode mode_;
+  const Bindings defaults_;  // the assets' input.json, read once
   Bindings bindings_;
 
   Switches<SDL_NUM_SCANCODES> keys_;

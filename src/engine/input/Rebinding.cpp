@@ -3,6 +3,8 @@
 #include <SDL2/SDL_keyboard.h>
 
 #include <algorithm>
+#include <map>
+#include <utility>
 #include <nlohmann/json.hpp>
 
 namespace engine {
@@ -66,46 +68,80 @@ json PadNames(const std::vector<SDL_GameControllerButton>& buttons) {
 
 }  // namespace
 
-std::vector<SDL_Scancode>& KeysOf(Bindings& b, const BindingSlot& slot) {
+namespace {
+
+/// The slot's list in `b`, the member named for a button or for the axis's side; none when the
+/// bindings have no entry for the slot.
+template <class T>
+const std::vector<T>& ListOf(const Bindings& b, const BindingSlot& slot, std::vector<T> ButtonBinding::*button,
+                             std::vector<T> AxisBinding::*negative, std::vector<T> AxisBinding::*positive) {
+  static const std::vector<T> none;
+  const auto inTable = [&](const std::map<std::string, ButtonBinding>& table) -> const std::vector<T>& {
+    const auto it = table.find(slot.name);
+    return it == table.end() ? none : it->second.*button;
+  };
   switch (slot.kind) {
     case BindingSlot::Kind::Button:
-      return b.buttons[slot.name].keys;
+      return inTable(b.buttons);
     case BindingSlot::Kind::Action:
-      return b.actions[slot.name].keys;
+      return inTable(b.actions);
     case BindingSlot::Kind::AxisNegative:
-      return b.axes[slot.name].negative;
     case BindingSlot::Kind::AxisPositive:
       break;
   }
-  return b.axes[slot.name].positive;
+  const auto it = b.axes.find(slot.name);
+  if (it == b.axes.end()) return none;
+  return it->second.*(slot.kind == BindingSlot::Kind::AxisNegative ? negative : positive);
+}
+
+/// Makes the slot's entry, so that the lists of a const lookup can be handed out for writing.
+void MakeEntry(Bindings& b, const BindingSlot& slot) {
+  switch (slot.kind) {
+    case BindingSlot::Kind::Button:
+      b.buttons[slot.name];
+      return;
+    case BindingSlot::Kind::Action:
+      b.actions[slot.name];
+      return;
+    case BindingSlot::Kind::AxisNegative:
+    case BindingSlot::Kind::AxisPositive:
+      break;
+  }
+  b.axes[slot.name];
+}
+
+}  // namespace
+
+const std::vector<SDL_Scancode>& KeysOf(const Bindings& b, const BindingSlot& slot) {
+  return ListOf(b, slot, &ButtonBinding::keys, &AxisBinding::negative, &AxisBinding::positive);
+}
+
+const std::vector<SDL_GameControllerButton>& PadButtonsOf(const Bindings& b, const BindingSlot& slot) {
+  return ListOf(b, slot, &ButtonBinding::gamepad, &AxisBinding::gamepadNegative, &AxisBinding::gamepadPositive);
+}
+
+// The const lookups find the lists once the entry is there; the lists are the bindings' own.
+std::vector<SDL_Scancode>& KeysOf(Bindings& b, const BindingSlot& slot) {
+  MakeEntry(b, slot);
+  return const_cast<std::vector<SDL_Scancode>&>(KeysOf(std::as_const(b), slot));
 }
 
 std::vector<SDL_GameControllerButton>& PadButtonsOf(Bindings& b, const BindingSlot& slot) {
-  switch (slot.kind) {
-    case BindingSlot::Kind::Button:
-      return b.buttons[slot.name].gamepad;
-    case BindingSlot::Kind::Action:
-      return b.actions[slot.name].gamepad;
-    case BindingSlot::Kind::AxisNegative:
-      return b.axes[slot.name].gamepadNegative;
-    case BindingSlot::Kind::AxisPositive:
-      break;
-  }
-  return b.axes[slot.name].gamepadPositive;
+  MakeEntry(b, slot);
+  return const_cast<std::vector<SDL_GameControllerButton>&>(PadButtonsOf(std::as_const(b), slot));
 }
 
 void BindKey(Bindings& bindings, const std::vector<BindingSlot>& slots, const BindingSlot& slot, SDL_Scancode key) {
-  Bind(bindings, slots, slot, key, KeysOf);
+  Bind(bindings, slots, slot, key, [](Bindings& b, const BindingSlot& s) -> auto& { return KeysOf(b, s); });
 }
 
 void BindPadButton(Bindings& bindings, const std::vector<BindingSlot>& slots, const BindingSlot& slot,
                    SDL_GameControllerButton button) {
-  Bind(bindings, slots, slot, button, PadButtonsOf);
+  Bind(bindings, slots, slot, button, [](Bindings& b, const BindingSlot& s) -> auto& { return PadButtonsOf(b, s); });
 }
 
 void WriteSlots(const Bindings& bindings, const std::vector<BindingSlot>& slots, json& override) {
   if (!override.is_object()) override = json::object();
-  Bindings copy = bindings;
   for (const BindingSlot& slot : slots) {
     // A table or entry that is no object was reported and ignored when the file was read; it
     // cannot hold the slot, so it goes.
@@ -113,8 +149,8 @@ void WriteSlots(const Bindings& bindings, const std::vector<BindingSlot>& slots,
     if (!table.is_object()) table = json::object();
     json& entry = table[slot.name];
     if (!entry.is_object()) entry = json::object();
-    const json keys = KeyNames(KeysOf(copy, slot));
-    const json pads = PadNames(PadButtonsOf(copy, slot));
+    const json keys = KeyNames(KeysOf(bindings, slot));
+    const json pads = PadNames(PadButtonsOf(bindings, slot));
     switch (slot.kind) {
       case BindingSlot::Kind::Button:
       case BindingSlot::Kind::Action:

@@ -19,7 +19,10 @@ struct BindingSlot {
   std::string name;  ///< of the button, axis or action
 };
 
-/// The slot's keys and gamepad buttons in `bindings` (the entry is made when missing).
+/// The slot's keys and gamepad buttons in `bindings`: none when it has no entry for the slot.
+const std::vector<SDL_Scancode>& KeysOf(const Bindings& bindings, const BindingSlot& slot);
+const std::vector<SDL_GameControllerButton>& PadButtonsOf(const Bindings& bindings, const BindingSlot& slot);
+/// The same lists to change (the entry is made when missing).
 std::vector<SDL_Scancode>& KeysOf(Bindings& bindings, const BindingSlot& slot);
 std::vector<SDL_GameControllerButton>& PadButtonsOf(Bindings& bindings, const BindingSlot& slot);
 

@@ -41,6 +41,26 @@ TEST_F(InputTest, PlayerFileMergesOverTheDefaults) {
   EXPECT_EQ(b.axes.at("Horizontal").gamepadAxis, SDL_CONTROLLER_AXIS_LEFTX);
 }
 
+TEST_F(InputTest, AReloadLaysThePlayersFileOverTheDefaultsReadAtTheStart) {
+  const Bindings defaults = input.bindings();
+  ASSERT_TRUE(input.LoadPlayerBindings(kFixtures + "override"));
+  // With the assets gone the reload still starts from the defaults: they are not read again.
+  const std::string root = engine::Assets::Root();
+  engine::Assets::SetRoot(kFixtures + "no_such_folder");
+  input.ReloadBindings(kFixtures + "no_such_folder");
+  EXPECT_EQ(input.bindings().buttons.at("Jump").keys, defaults.buttons.at("Jump").keys);
+  EXPECT_FALSE(input.bindings().buttons.contains("Dash")) << "the old player file is gone with its folder";
+  EXPECT_FALSE(Logged("file not found"));
+
+  input.ReloadBindings(kFixtures + "override");
+  EXPECT_EQ(input.bindings().buttons.at("Jump").keys, std::vector<SDL_Scancode>{SDL_SCANCODE_W});
+  // A broken file met on a reload is named with its field, and the defaults stay.
+  input.ReloadBindings(kFixtures + "broken_field");
+  engine::Assets::SetRoot(root);
+  EXPECT_TRUE(Logged(kFixtures + "broken_field/input.json: buttons.Jump.keys[1]: unknown key 'Spacebar'"));
+  EXPECT_EQ(input.bindings().buttons.at("Jump").keys, defaults.buttons.at("Jump").keys);
+}
+
 TEST_F(InputTest, NoPlayerFileKeepsTheDefaultsQuietly) {
   const Bindings defaults = input.bindings();
   EXPECT_TRUE(input.LoadPlayerBindings(kFixtures + "no_such_folder"));

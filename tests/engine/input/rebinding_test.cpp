@@ -31,7 +31,7 @@ Bindings Defaults() {
   return b;
 }
 
-std::vector<std::string> Keys(Bindings b, const BindingSlot& slot) {
+std::vector<std::string> Keys(const Bindings& b, const BindingSlot& slot) {
   std::vector<std::string> names;
   for (SDL_Scancode k : KeysOf(b, slot)) names.emplace_back(SDL_GetScancodeName(k));
   return names;
@@ -63,6 +63,17 @@ TEST(Rebinding, GamepadButtonsSwapAndSlotsOutsideTheListAreLeftAlone) {
   EXPECT_EQ(PadButtonsOf(b, kSlots[1]), std::vector{SDL_CONTROLLER_BUTTON_A});
   EXPECT_EQ(PadButtonsOf(b, kSlots[0]), std::vector{SDL_CONTROLLER_BUTTON_X});
   EXPECT_EQ(b.buttons["Submit"].gamepad, std::vector{SDL_CONTROLLER_BUTTON_A}) << "the menus keep their button";
+}
+
+TEST(Rebinding, ASlotTheBindingsLackReadsAsNoneUntilItIsBound) {
+  const Bindings defaults = Defaults();
+  const BindingSlot dash{Kind::Button, "Dash"};
+  const BindingSlot up{Kind::AxisPositive, "Vertical"};
+  EXPECT_TRUE(KeysOf(defaults, dash).empty());
+  EXPECT_TRUE(PadButtonsOf(defaults, up).empty());
+  Bindings b = defaults;
+  BindKey(b, {dash, up}, dash, SDL_SCANCODE_K);
+  EXPECT_EQ(Keys(b, dash), std::vector<std::string>{"K"});
 }
 
 TEST(Rebinding, TheOverrideHoldsTheSlotsAndKeepsTheRestOfTheFile) {
