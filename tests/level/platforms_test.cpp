@@ -296,4 +296,54 @@ TEST_F(Missiles, AnExpiringMissileSetsItsRiderDownBeforeItGoes) {
   EXPECT_TRUE(guy->persistent());
 }
 
+TEST_F(Missiles, AMissileBurstsWhereItsNoseMeetsTheGroundWithItsRiderSetDown) {
+  world.AddSystem<PhysicsSystem>(world);
+  constexpr int kGround = 8, kPlatform = 16;
+  struct Case {
+    const char* what;
+    float facing;
+    bool ridden;  ///< a landing dives it nose down into the floor
+    int layer;    ///< of the wall ahead and the floor under it
+    LayerMask burstOn;
+    double end;  ///< seconds until it goes
+  };
+  // At 5 units a second: a wall 3.5 units ahead of its nose; a dive after 1 unit, 1.5 above the floor.
+  const Case cases[] = {{"right, into the ground", 0, false, kGround, {1 << kGround}, 0.7},
+                        {"left, into the ground", 180, false, kGround, {1 << kGround}, 0.7},
+                        {"diving into the ground", 0, true, kGround, {1 << kGround}, 0.5},
+                        {"through a platform", 0, false, kPlatform, {1 << kGround}, 2},
+                        {"bursting on nothing", 0, true, kGround, {0}, 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const float side = c.facing == 0 ? 1.0f : -1.0f;
+    Entity& wall = world.CreateEntity("Wall");
+    wall.SetLayer(c.layer);
+    wall.transform().SetPosition({side * 5, 2, 0});
+    wall.AddComponent<BoxCollider2D>().size = {2, 4};
+    Entity& floor = world.CreateEntity("Floor");
+    floor.SetLayer(c.layer);
+    floor.transform().SetPosition({0, -1, 0});
+    floor.AddComponent<BoxCollider2D>().size = {8, 2};
+    auto& missile = Launch({0, c.facing, 0}, {side * 5, 0});
+    Entity& e = missile.entity();
+    e.AddComponent<Rigidbody2D>().SetBodyType(RigidbodyType2D::Kinematic);
+    e.AddComponent<BoxCollider2D>().size = {1, 0.3f};  // the nose half a unit ahead of its middle
+    AddConfigured<CarrierLifetime>(e, [&](CarrierLifetime& life) {
+      life.lifetime = 2;
+      life.burstOn = c.burstOn;
+    });
+    if (c.ridden) missile.OnCollisionBegin(ContactWith(*guy));
+    Ref<Entity> flying(e);
+    StepSeconds(c.end - 0.05);
+    ASSERT_TRUE(flying);
+    StepSeconds(0.1);
+    EXPECT_FALSE(flying);
+    EXPECT_EQ(guy->parent(), nullptr);
+    EXPECT_TRUE(guy->persistent());
+    world.Destroy(wall);
+    world.Destroy(floor);
+    Step();
+  }
+}
+
 }  // namespace
