@@ -1,4 +1,4 @@
-// The Guy riding a launcher's missile as it turns nose down and dives into the floor.
+// The Guy riding a launcher's missile as it turns nose down and dives into the floor, where it bursts.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -24,10 +24,12 @@ TEST_F(MissileRide, WhereverHeStandsTheDiveNeverTakesHimIntoTheFloor) {
   for (const Case& c : {Case{0, 0.55f}, Case{0, 0}, Case{0, -0.55f}, Case{180, 0.55f}, Case{180, -0.55f}}) {
     SCOPED_TRACE(testing::Message() << "facing " << c.facing << ", standing at " << c.stand);
     const float ahead = c.facing == 0 ? 1.0f : -1.0f;
-    // Low over the floor, so a rider swung below the missile would end inside it.
-    Entity* missile = world.Instantiate("Level/Missile", {0, 0.6f, 0}, {0, c.facing, 0});
+    // High enough to dive a few frames before it bursts on the floor; a rider swung about its
+    // middle would drop at the turn.
+    Entity* missile = world.Instantiate("Level/Missile", {0, 2, 0}, {0, c.facing, 0});
     ASSERT_NE(missile, nullptr);
-    Spawn({ahead * c.stand, 1.0f}, 0);
+    const Ref<Entity> flying(*missile);
+    Spawn({ahead * c.stand, 2.4f}, 0);
     for (int i = 0; i < 60 && guy->entity().parent() != missile; ++i) Step();
     ASSERT_EQ(guy->entity().parent(), missile) << "he landed on it";
     constexpr float kSpeed = 12;
@@ -47,10 +49,11 @@ TEST_F(MissileRide, WhereverHeStandsTheDiveNeverTakesHimIntoTheFloor) {
     }
     // Carried down, he may sink by one frame of the dive before the floor pushes him out.
     EXPECT_GT(lowest, kFloorTop - kSpeed / 60 - 0.05f);
-    EXPECT_NEAR(Feet().y, kFloorTop, 0.05f) << "he stands on the floor once the missile has gone into it";
+    EXPECT_NEAR(Feet().y, kFloorTop, 0.05f) << "he stands on the floor once the missile has burst on it";
     EXPECT_EQ(guy->entity().parent(), nullptr);
+    EXPECT_FALSE(flying) << "it burst on the floor";
     world.Destroy(guy->entity());
-    world.Destroy(*missile);
+    if (flying) world.Destroy(*flying);
     Step();
   }
 }
