@@ -175,8 +175,8 @@ void Settings::Apply(engine::World& world, bool window) {
   if (auto* render = world.GetSystem<engine::RenderSystem>()) {
     render->SetDrawWhenUnfocused(s.drawWhenUnfocused);
     // The key is a shortcut for the settings screen's toggle, so it is kept the same way.
-    render->fullscreenToggled = [](bool fullscreen) {
-      Current().fullscreen = fullscreen;
+    render->fullscreenToggled = [](bool nowFullscreen) {
+      Current().fullscreen = nowFullscreen;
       Save(engine::Platform::DataFolder());
       if (SettingsScreen* screen = SettingsScreen::instance()) screen->Refresh();
     };
