@@ -47,7 +47,13 @@ void Entity::RefreshActive(bool parentActive) {
   } else {
     world_.OnDeactivated(*this);
   }
-  for (Entity* child : children_) child->RefreshActive(now);
+  if (children_.empty()) return;
+  // A hook may add or take children meanwhile: each child there at the start follows once, if
+  // it is still one, and follows the state this entity is in by then.
+  const std::vector<Entity*> children = children_;
+  for (Entity* child : children) {
+    if (child->parent_ == this) child->RefreshActive(activeInHierarchy_);
+  }
 }
 
 void Entity::ReplaceParentSilently(Entity* parent) {

@@ -164,16 +164,18 @@ void World::Awaken(Entity& root) {
   for (Component* c : list) RunEnable(*c);
 }
 
+// By index: a hook may add components to its entity, which get their hooks as they are added.
 void World::OnActivated(Entity& e) {
-  for (const auto& c : e.components_) RunCreate(*c);
-  for (const auto& c : e.components_) RunEnable(*c);
+  for (std::size_t i = 0; i < e.components_.size(); ++i) RunCreate(*e.components_[i]);
+  for (std::size_t i = 0; i < e.components_.size(); ++i) RunEnable(*e.components_[i]);
 }
 
 void World::OnDeactivated(Entity& e) {
-  for (const auto& c : e.components_) {
-    RunDisable(*c);
+  for (std::size_t i = 0; i < e.components_.size(); ++i) {
+    Component& c = *e.components_[i];
+    RunDisable(c);
     // Deactivating an entity ends its components' sequences; disabling one component does not.
-    sequences_.StopAll(c.get());
+    sequences_.StopAll(&c);
   }
 }
 

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 #include "engine/core/World.h"
 #include "support/WorldFixture.h"
 
@@ -55,6 +58,55 @@ TEST_F(Lifecycle, InactiveEntityCreatesAtFirstActivation) {
   Step();
   EXPECT_EQ(events, (std::vector<std::string>{"r:create", "r:enable", "r:disable", "r:enable",
                                               "r:start", "r:update", "r:late"}));
+}
+
+// What a hook does to its own entity while the entity is being switched on or off.
+class Reshaper : public Component {
+  RIFFRUN_COMPONENT(Reshaper)
+ public:
+  enum class Act { AddSibling, AddChildToParent, LeaveParent };
+  Act act = Act::AddSibling;
+  void OnEnable() override { Do(); }
+  void OnDisable() override { Do(); }
+
+ private:
+  void Do() {
+    switch (act) {
+      case Act::AddSibling:
+        for (int i = 0; i < 8; ++i) entity().AddComponent<Recorder>().label = "added";
+        break;
+      case Act::AddChildToParent:
+        for (int i = 0; i < 8; ++i) world().CreateEntity("Late", entity().parent());
+        break;
+      case Act::LeaveParent:
+        entity().SetParent(nullptr);
+        break;
+    }
+  }
+};
+
+TEST_F(Lifecycle, HooksMayReshapeTheEntitiesBeingSwitchedOnOrOff) {
+  using Act = Reshaper::Act;
+  for (const Act act : {Act::AddSibling, Act::AddChildToParent, Act::LeaveParent}) {
+    for (const bool on : {true, false}) {
+      SCOPED_TRACE(std::to_string(static_cast<int>(act)) + (on ? " on" : " off"));
+      events.clear();
+      Entity& parent = world.CreateEntity("Parent");
+      parent.SetActive(!on);
+      Entity& child = world.CreateEntity("Child", &parent);
+      child.AddComponent<Reshaper>().act = act;
+      Entity& sibling = world.CreateEntity("Sibling", &parent);
+      sibling.AddComponent<Recorder>().label = "sibling";
+      events.clear();
+      parent.SetActive(on);
+      const std::string seen = on ? "sibling:enable" : "sibling:disable";
+      EXPECT_NE(std::find(events.begin(), events.end(), seen), events.end()) << "the sibling was passed over";
+      EXPECT_EQ(sibling.activeInHierarchy(), on);
+      world.Destroy(parent);
+      world.Destroy(child);
+      Step();
+    }
+  }
 }
 
 TEST_F(Lifecycle, DestroyTakesEffectAtEndOfFrameAndHandlesReadEmpty) {
