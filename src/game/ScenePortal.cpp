@@ -48,8 +48,8 @@ void ScenePortal::StartLoadLevel() {
   helper->LoadScene(ending ? helper->PastTheLastScene() : target);
 }
 
-void ScenePortal::OnTriggerBegin(Entity& other) {
-  if (other.CompareTag("Player") && active && GameManager::instance()->InGameState()) StartLoadLevel();
+void ScenePortal::OnGuyEnter(Entity&) {
+  if (active) StartLoadLevel();
 }
 
 void ScenePortal::Fields(FieldVisitor& v) {

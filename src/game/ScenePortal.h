@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/core/Component.h"
+#include "game/PlayZone.h"
 #include "nrbf/SaveRecords.h"
 
 enum class PortalType : int { ReturnPortal = 0, NextLevelPortal = 1 };
@@ -7,7 +7,7 @@ RIFFRUN_ENUM(PortalType, {{"ReturnPortal", 0}, {"NextLevelPortal", 1}});
 
 /// A trigger at a level's edge that saves the level it leads to and changes the scene when the
 /// Guy walks in.
-class ScenePortal : public engine::Component {
+class ScenePortal : public PlayZone {
   RIFFRUN_COMPONENT(ScenePortal)
  public:
   bool active = true;
@@ -25,6 +25,8 @@ class ScenePortal : public engine::Component {
   void StartLoadLevel();
 
   void OnStart() override { GetSceneToLoad(); }
-  void OnTriggerBegin(engine::Entity& other) override;
   void Fields(engine::FieldVisitor& v) override;
+
+ protected:
+  void OnGuyEnter(engine::Entity& guy) override;
 };

@@ -2,7 +2,6 @@
 
 #include "engine/core/Entity.h"
 #include "engine/core/Log.h"
-#include "game/GameManager.h"
 #include "services/GPGSIds.h"
 #include "services/PlayServicesController.h"
 
@@ -13,8 +12,7 @@ void AchievementUnlocker::OnCreate() {
                   GPGSIds::achievement_manitas_de_fuego(), GPGSIds::achievement_increible_habilidad()};
 }
 
-void AchievementUnlocker::OnTriggerBegin(engine::Entity& other) {
-  if (other.tag() != "Player" || !GameManager::instance()->InGameState()) return;
+void AchievementUnlocker::OnGuyEnter(engine::Entity&) {
   const auto index = static_cast<std::size_t>(unlockAchievement);
   if (index >= achievements.size()) {
     engine::Log::Error(entity().Path() + ": AchievementUnlocker field 'unlockAchievement' names no achievement");

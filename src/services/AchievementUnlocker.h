@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Component.h"
+#include "game/PlayZone.h"
 #include "services/AchievementId.h"
 
 /// A trigger zone in a level: every time the Guy walks into it during play it unlocks its
 /// achievement and reports a score of 5 to the leaderboard.
-class AchievementUnlocker : public engine::Component {
+class AchievementUnlocker : public PlayZone {
   RIFFRUN_COMPONENT(AchievementUnlocker)
  public:
   /// The four achievements' identifiers, each at the index of its AchievementId; set at creation.
@@ -18,6 +18,8 @@ class AchievementUnlocker : public engine::Component {
   static constexpr std::int64_t kScore = 5;
 
   void OnCreate() override;
-  void OnTriggerBegin(engine::Entity& other) override;
   void Fields(engine::FieldVisitor& v) override;
+
+ protected:
+  void OnGuyEnter(engine::Entity& guy) override;
 };

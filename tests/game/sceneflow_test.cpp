@@ -14,6 +14,7 @@
 #include "screens/CreditsScreen.h"
 #include "screens/MainScreen.h"
 #include "screens/LoadingScreen.h"
+#include "support/GameRun.h"
 
 using namespace engine;
 
@@ -356,6 +357,24 @@ TEST_F(ShortBuild, SmallerTargetsFromTheLastSceneTakeTheNormalWay) {
     EXPECT_EQ(recorder.heard.size(), 2u) << EnumName(target);
     for (const Seen& s : seen) EXPECT_FALSE(s.closingMessage) << EnumName(target);
     world.Destroy(recorder.entity());
+  }
+}
+
+class PortalRun : public GameRunTest {};
+
+TEST_F(PortalRun, APortalTheGuyStopsInWhileTheLevelLoadsTakesHimOnceItIsInPlay) {
+  // Back from Level3 into Level2 beside its next-level portal, he walks on into it before play
+  // has begun there; stopping inside it, or on through it to the wall beyond.
+  struct Case {
+    const char* script;
+    const char* scene;
+  };
+  for (const Case& c : {Case{"0 axis Horizontal -1\n80 axis Horizontal 1\n103 axis Horizontal 0\n", "Level3"},
+                        Case{"0 axis Horizontal -1\n80 axis Horizontal 1\n", "Level2"}}) {
+    SCOPED_TRACE(c.script);
+    const GameRun run = Play(std::string("portal-") + c.scene, "Level3", 320, WriteScratch("portal.txt", c.script));
+    ASSERT_NE(run.log.find("scene Level2 at frame"), std::string::npos) << run.log;
+    EXPECT_EQ(run.dump["scene"], c.scene);
   }
 }
 

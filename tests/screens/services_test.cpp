@@ -113,6 +113,32 @@ TEST_F(Zone, ReportsEveryEntryOfTheGuyDuringPlayOnly) {
   EXPECT_EQ(store["leaderboards"][GPGSIds::leaderboard_tarvelins()][0]["score"], 5);
 }
 
+TEST_F(Zone, TheGuyWhoCameInBeforePlayBeganIsReportedWhenItBeginsIfHeIsStillInside) {
+  struct Case {
+    const char* name;
+    float outAgain;  // seconds he walks back out before play begins
+    int reports;
+  };
+  for (const Case& c : {Case{"still inside", 0, 1}, Case{"out again", 0.75f, 0}}) {
+    SCOPED_TRACE(c.name);
+    walker->transform().SetPosition({-3, 1, 0});
+    walker->SetTag("Player");
+    GameManager::instance()->gameState = GameState::Loading;
+    const int before = Count("PlayGames: report progress 100");
+    body->SetVelocity({8, 0});
+    StepSeconds(0.375);  // to the zone's middle
+    body->SetVelocity({-8, 0});
+    StepSeconds(c.outAgain);
+    body->SetVelocity({0, 0});
+    EXPECT_EQ(Count("PlayGames: report progress 100"), before) << "not while loading";
+    GameManager::instance()->gameState = GameState::InGame;
+    StepSeconds(0.1);
+    EXPECT_EQ(Count("PlayGames: report progress 100") - before, c.reports);
+    StepSeconds(0.5);
+    EXPECT_EQ(Count("PlayGames: report progress 100") - before, c.reports) << "once";
+  }
+}
+
 /// The local stand-in against a listing with an incremental achievement.
 class LocalProfile : public Services {
  protected:

@@ -1,0 +1,28 @@
+#include "game/PlayZone.h"
+
+#include "engine/core/World.h"
+#include "game/GameManager.h"
+
+using namespace engine;
+
+void PlayZone::OnTriggerBegin(Entity& other) {
+  if (!other.CompareTag("Player")) return;
+  const GameState state = GameManager::instance()->gameState;
+  if (state == GameState::InGame) {
+    OnGuyEnter(other);
+  } else if (state == GameState::Loading) {
+    guyInside_ = &other;
+    if (!waitingForPlay_.running()) waitingForPlay_ = StartSequence(EnterOncePlayBegins());
+  }
+}
+
+void PlayZone::OnTriggerEnd(Entity& other) {
+  if (guyInside_.get() == &other) guyInside_.reset();
+}
+
+Sequence PlayZone::EnterOncePlayBegins() {
+  while (GameManager::instance()->gameState == GameState::Loading) co_await NextFrame();
+  Entity* guy = guyInside_.get();
+  guyInside_.reset();
+  if (guy && GameManager::instance()->InGameState()) OnGuyEnter(*guy);
+}
