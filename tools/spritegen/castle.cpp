@@ -226,6 +226,41 @@ Image wallTorch(int i) {
     return im;
 }
 
+// A brazier hung on two chains from a ring, fire spilling through the spout under its bowl: what
+// drops fire from a ceiling must read as a hazard hanging there, not as a torch with no wall.
+Image fireDropper(int i) {
+    constexpr int w = 40, h = 40;
+    Image im(w, h);
+    Image light(w, h);
+    fillCircle(light, {20, 15}, 12, withAlpha(pal::fire[1], 45 + 15 * (i % 2)));
+    over(im, light);
+    flame(im, {20, 25}, 16, 18.0f - static_cast<float>(i % 3), i * 2.1f);
+    // Thin chains, lit on one edge, with no outline of their own: outlined they read as a grille.
+    Image chains(w, h);
+    for (const float side : {-1.0f, 1.0f}) {
+        const Vec2 top{20 + side * 2, 5}, rim{20 + side * 14, 23};
+        line(chains, top, rim, pal::steel[2]);
+        line(chains, top + Vec2{side, 0}, rim + Vec2{side, 0}, pal::steel[0]);
+        for (int k = 1; k < 6; ++k) {
+            const Vec2 at = lerp(top, rim, k / 6.0f);
+            chains.set(static_cast<int>(at.x), static_cast<int>(at.y), pal::steel[3]);
+        }
+    }
+    over(im, chains);
+    Image iron(w, h);
+    ring(iron, {20, 3}, 2.5f, 1.0f, pal::steel[2]);
+    fillPoly(iron, {{3, 23}, {37, 23}, {31, 33}, {9, 33}}, pal::steel[1]);
+    fillRect(iron, 3, 23, 34, 3, pal::steel[2]);
+    for (const int x : {8, 20, 32}) iron.set(x, 24, pal::steel[3]);
+    fillPoly(iron, {{15, 33}, {25, 33}, {23, 38}, {17, 38}}, pal::steel[0]);
+    autoShade(iron);
+    outline(iron);
+    over(im, iron);
+    // Embers glowing through the spout.
+    fillRect(im, 19, 36, 2, 2, pal::fire[2 + i % 2]);
+    return im;
+}
+
 // The great window of a throne room: a pointed arch on the moonlit night.
 Image greatWindow() {
     constexpr int w = 64, h = 96;
@@ -293,6 +328,8 @@ Atlas drawCastle() {
 Atlas drawCastleProps() {
     Atlas a("castle_props");
     a.addClip("WallTorch", frames(3, wallTorch), kFeet, 8, true);
+    // Hung from its ring, so the chain above it meets the ceiling.
+    a.addClip("FireDropper", frames(3, fireDropper), {0.5f, 1.0f}, 12, true);
     a.add("great_window", greatWindow(), kFeet);
     return a;
 }
