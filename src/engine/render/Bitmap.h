@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -20,15 +21,32 @@ class Bitmap {
   Bitmap(const Bitmap&) = delete;
   Bitmap& operator=(const Bitmap&) = delete;
 
-  SDL_Surface* surface() const { return surface_; }
-  int width() const { return surface_->w; }
-  int height() const { return surface_->h; }
+  /// The pixels, read from the file again when they were released; nullptr (logged) when the
+  /// file no longer gives the same image.
+  SDL_Surface* surface();
+  int width() const { return width_; }
+  int height() const { return height_; }
   /// Never reused within a run, so caches keyed by it never mix up two bitmaps.
   std::uint64_t id() const { return id_; }
 
+  /// Once a texture holds the colours, a bitmap read from a file keeps only its alpha (what
+  /// opacity checks and the flash's silhouette read): a quarter of the memory. A bitmap made
+  /// in memory has nowhere to read its colours again and keeps them.
+  void ReleasePixels();
+  bool released() const { return surface_ == nullptr; }
+  /// The alpha of row `y`: its first pixel's, the next `step` bytes on.
+  struct AlphaRow {
+    const Uint8* first;
+    int step;
+  };
+  AlphaRow Alpha(int y) const;
+
  private:
-  explicit Bitmap(SDL_Surface* surface);
+  Bitmap(SDL_Surface* surface, std::string file);
   SDL_Surface* surface_;
+  int width_, height_;
+  std::string file_;  // empty when made in memory
+  std::vector<Uint8> alpha_;  // while the pixels are released
   std::uint64_t id_;
 };
 

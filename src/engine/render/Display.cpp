@@ -17,19 +17,21 @@ namespace {
 
 constexpr Uint32 kFrameFormat = SDL_PIXELFORMAT_ARGB8888;
 
-SDL_Surface* WhiteSilhouette(SDL_Surface* rgba) {
-  SDL_Surface* copy = SDL_DuplicateSurface(rgba);
-  if (!copy) return nullptr;
-  SDL_LockSurface(copy);
-  for (int y = 0; y < copy->h; ++y) {
-    auto* row = static_cast<Uint8*>(copy->pixels) + static_cast<std::ptrdiff_t>(y) * copy->pitch;
+SDL_Surface* WhiteSilhouette(const Bitmap& bitmap) {
+  SDL_Surface* white = SDL_CreateRGBSurfaceWithFormat(0, bitmap.width(), bitmap.height(), 32, SDL_PIXELFORMAT_RGBA32);
+  if (!white) return nullptr;
+  SDL_LockSurface(white);
+  for (int y = 0; y < white->h; ++y) {
+    auto* row = static_cast<Uint8*>(white->pixels) + static_cast<std::ptrdiff_t>(y) * white->pitch;
+    const Bitmap::AlphaRow alpha = bitmap.Alpha(y);
     // RGBA32 keeps its bytes in R, G, B, A order whatever the machine's endianness.
-    for (int x = 0; x < copy->w; ++x) {
+    for (int x = 0; x < white->w; ++x) {
       row[x * 4 + 0] = row[x * 4 + 1] = row[x * 4 + 2] = 255;
+      row[x * 4 + 3] = alpha.first[x * alpha.step];
     }
   }
-  SDL_UnlockSurface(copy);
-  return copy;
+  SDL_UnlockSurface(white);
+  return white;
 }
 
 }  // namespace
@@ -302,9 +304,10 @@ SDL_Texture* Display::Texture(const std::shared_ptr<Bitmap>& bitmap, TextureVari
   const auto v = static_cast<std::size_t>(variant);
   SDL_Texture*& slot = cached.textures[v];
   if (slot || cached.failed[v]) return slot;
-  SDL_Surface* source = bitmap->surface();
-  SDL_Surface* white = variant == TextureVariant::Silhouette ? WhiteSilhouette(source) : nullptr;
-  slot = SDL_CreateTextureFromSurface(renderer_, white ? white : source);
+  const bool silhouette = variant == TextureVariant::Silhouette;
+  SDL_Surface* white = silhouette ? WhiteSilhouette(*bitmap) : nullptr;
+  SDL_Surface* source = silhouette ? white : bitmap->surface();
+  slot = source ? SDL_CreateTextureFromSurface(renderer_, source) : nullptr;
   if (white) SDL_FreeSurface(white);
   if (!slot) {
     cached.failed[v] = true;
@@ -314,6 +317,7 @@ SDL_Texture* Display::Texture(const std::shared_ptr<Bitmap>& bitmap, TextureVari
   }
   SDL_SetTextureScaleMode(slot, SDL_ScaleModeNearest);
   SDL_SetTextureBlendMode(slot, SDL_BLENDMODE_BLEND);
+  if (!silhouette) bitmap->ReleasePixels();
   return slot;
 }
 

@@ -171,15 +171,13 @@ std::shared_ptr<Sprite> Atlas::Find(const std::string& name) const {
 bool Sprite::Opaque() const {
   if (!opaque_) {
     opaque_ = false;
-    SDL_Surface* s = texture ? texture->surface() : nullptr;
-    const SDL_Rect image{0, 0, s ? s->w : 0, s ? s->h : 0};
+    const SDL_Rect image{0, 0, texture ? texture->width() : 0, texture ? texture->height() : 0};
     SDL_Rect part;
-    if (s && SDL_IntersectRect(&rect, &image, &part) && SDL_RectEquals(&part, &rect)) {
-      // Bitmaps are RGBA in memory, so alpha is every fourth byte.
+    if (texture && SDL_IntersectRect(&rect, &image, &part) && SDL_RectEquals(&part, &rect)) {
       bool all = true;
       for (int y = part.y; all && y < part.y + part.h; ++y) {
-        const auto* row = static_cast<const Uint8*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch;
-        for (int x = part.x; all && x < part.x + part.w; ++x) all = row[x * 4 + 3] == 255;
+        const Bitmap::AlphaRow row = texture->Alpha(y);
+        for (int x = part.x; all && x < part.x + part.w; ++x) all = row.first[x * row.step] == 255;
       }
       opaque_ = all;
     }

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <SDL_image.h>
+#include <unistd.h>
+
+#include <filesystem>
+
 #include "engine/render/Bitmap.h"
 #include "engine/render/RenderFixture.h"
 
@@ -109,6 +114,68 @@ TEST_F(Sprites, FlashBlendsTowardsAWhiteSilhouetteKeepingAlpha) {
     EXPECT_TRUE(Near(Pixel(96, 96), c.flash == 1 ? kWhite : c.flash == 0 ? kBlue : Rgb{128, 128, 255}));
   }
   EXPECT_EQ(other.sharedMaterial().GetFloat(Material::kFlashAmount), 0);
+}
+
+// The colours of a bitmap read from a file live in its texture once made; what reads the
+// bitmap afterwards works from its alpha, and another display reads the file again.
+TEST_F(Sprites, AnUploadedBitmapKeepsItsAlphaAndStillFlashesAndAnswersOpacity) {
+  AddCamera();
+  SpriteRenderer& dot = AddSprite("dot", {-1, 0});
+  dot.color = {0, 0, 1, 1};
+  world.Render();
+  EXPECT_TRUE(Near(Pixel(32, 64), kBlue));
+  const std::shared_ptr<Bitmap> bitmap = dot.sprite->texture;
+  ASSERT_TRUE(bitmap->released());
+
+  std::string error;
+  EXPECT_TRUE(LoadSprite("sprites/test.png#green", error)->Opaque());
+  EXPECT_FALSE(LoadSprite("sprites/test.png#dot", error)->Opaque());
+  dot.material().SetFloat(Material::kFlashAmount, 1);
+  world.Render();
+  EXPECT_TRUE(Near(Pixel(32, 64), kWhite));
+  EXPECT_TRUE(Near(Pixel(20, 52), kBackground)) << "transparent pixels stay transparent";
+
+  auto other = Display::Open({16, 16, true, false, ""}, error);
+  ASSERT_NE(other, nullptr) << error;
+  other->BeginDraw();
+  const SDL_Rect green{16, 0, 16, 16};
+  SDL_RenderCopy(other->renderer(), other->Texture(bitmap, TextureVariant::Normal), &green, nullptr);
+  other->Present();
+  EXPECT_TRUE(Near(other->PixelAt(8, 8), kGreen));
+  EXPECT_TRUE(bitmap->released()) << "read again for the new texture, then let go";
+}
+
+TEST_F(Sprites, ABitmapWhoseFileChangedSinceItWasReadSaysSoInsteadOfDrawingAnotherPicture) {
+  const auto file = std::filesystem::temp_directory_path() / ("riffrun_bitmap_" + std::to_string(getpid()) + ".png");
+  SDL_Surface* small = SDL_CreateRGBSurfaceWithFormat(0, 8, 4, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_Surface* large = SDL_CreateRGBSurfaceWithFormat(0, 16, 4, 32, SDL_PIXELFORMAT_RGBA32);
+  struct Case {
+    const char* what;
+    bool removed;
+    const char* said;
+  };
+  for (const Case& c : {Case{"removed", true, "cannot read the image again"},
+                        Case{"resized", false, "cannot read the image again: its size has changed"}}) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(IMG_SavePNG(small, file.c_str()), 0);
+    std::string error;
+    auto bitmap = Bitmap::Load(file.string(), error);
+    ASSERT_NE(bitmap, nullptr) << error;
+    ASSERT_NE(display->Texture(bitmap, TextureVariant::Normal), nullptr);
+    if (c.removed) {
+      std::filesystem::remove(file);
+    } else {
+      ASSERT_EQ(IMG_SavePNG(large, file.c_str()), 0);
+    }
+    auto other = Display::Open({16, 16, true, false, ""}, error);
+    ASSERT_NE(other, nullptr) << error;
+    EXPECT_EQ(other->Texture(bitmap, TextureVariant::Normal), nullptr);
+    EXPECT_TRUE(Logged(file.string() + ": " + c.said));
+    EXPECT_NE(display->Texture(bitmap, TextureVariant::Silhouette), nullptr) << "the alpha is still there";
+  }
+  std::filesystem::remove(file);
+  SDL_FreeSurface(small);
+  SDL_FreeSurface(large);
 }
 
 TEST_F(Sprites, TiledRepeatsAndTheTextureOffsetScrolls) {
