@@ -61,6 +61,24 @@ Image backWall() {
     return im;
 }
 
+// The top row of a back wall standing against the sky: a capping rail with lamps, so the panels
+// end in a finished edge rather than a cut one.
+Image backWallTop() {
+    Image im = backWall();
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < kT; ++x) im.set(x, y, kClear);
+    fillRect(im, 0, 4, kT, 6, pal::night[3]);
+    fillRect(im, 0, 4, kT, 1, pal::charcoal[3]);
+    fillRect(im, 0, 9, kT, 2, pal::night[0]);
+    for (int x = 2; x < kT; x += 8) im.set(x, 7, pal::night[1]);
+    // A lamp post every half tile, so the rail repeats without a seam.
+    for (const int x : {7, 23}) {
+        fillRect(im, x, 1, 2, 3, pal::night[2]);
+        fillRect(im, x, 0, 2, 1, pal::alien[3]);
+    }
+    return im;
+}
+
 // A thin grate to stand on.
 Image grate() {
     Image im(kT, kT);
@@ -167,6 +185,7 @@ Atlas drawBase() {
     put("base_wall", wall());
     put("base_back", backWall());
     put("base_grate", grate());
+    put("base_back_top", backWallTop());
     a.setTileOrder(order);
     return a;
 }
