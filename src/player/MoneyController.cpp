@@ -11,11 +11,13 @@ using namespace engine;
 
 RIFFRUN_REGISTER_COMPONENT(MoneyController);
 
+void MoneyController::OnCreate() { createdAt_ = world().clock().time; }
+
 void MoneyController::OnStart() { rb = GetComponent<Rigidbody2D>(); }
 
 void MoneyController::OnUpdate() {
   // A slow bob: a full swing up and down takes about 31 seconds.
-  const double t = world().clock().time;
+  const double t = world().clock().time - createdAt_;
   if (Rigidbody2D* body = rb.get()) body->SetVelocity({0, static_cast<float>(0.3 * std::cos(0.2 * t))});
 }
 

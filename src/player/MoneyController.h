@@ -6,7 +6,8 @@ namespace engine {
 class Rigidbody2D;
 }
 
-/// A floating coin that a limb of the ragdoll player picks up.
+/// A floating coin that a limb of the ragdoll player picks up. It bobs from the moment it is made,
+/// so a level's coins swing the same whenever the level is played.
 class MoneyController : public engine::Component {
   RIFFRUN_COMPONENT(MoneyController)
  public:
@@ -18,9 +19,13 @@ class MoneyController : public engine::Component {
   /// Collects the coin when `go` is a limb of the ragdoll player.
   void GiveMoney(engine::Entity& go);
 
+  void OnCreate() override;
   void OnStart() override;
   void OnUpdate() override;
   void OnTriggerBegin(engine::Entity& other) override { GiveMoney(other); }
   void OnCollisionBegin(const engine::Collision2D& collision) override;
   void Fields(engine::FieldVisitor& v) override;
+
+ private:
+  double createdAt_ = 0;
 };

@@ -179,16 +179,22 @@ TEST_F(PlayerTest, OnlyALimbOfTheRagdollCollectsACoin) {
   EXPECT_EQ(c.playerMoney, 0);
 }
 
-TEST_F(PlayerTest, ACoinBobsUpFirstAndTurnsDownAfterAQuarterOfItsPeriod) {
-  Entity& coin = Coin({0, 0});
-  Step();
-  EXPECT_NEAR(coin.GetComponent<Rigidbody2D>()->velocity().y, 0.3f, 0.01f);
-  EXPECT_EQ(coin.GetComponent<Rigidbody2D>()->velocity().x, 0);
-  StepSeconds(7.7);
-  EXPECT_GT(coin.GetComponent<Rigidbody2D>()->velocity().y, 0);
-  StepSeconds(0.3);
-  EXPECT_LT(coin.GetComponent<Rigidbody2D>()->velocity().y, 0);
-  EXPECT_NEAR(coin.transform().position().y, 1.5f, 0.02f);  // the top of the swing: 0.3 / 0.2
+TEST_F(PlayerTest, ACoinBobsUpFirstAndTurnsDownAfterAQuarterOfItsPeriodWheneverItIsMade) {
+  // A coin made later in the run (a level played after others) swings the same from its making.
+  for (const double madeAfter : {0.0, 10.0}) {
+    SCOPED_TRACE(madeAfter);
+    StepSeconds(madeAfter);
+    Entity& coin = Coin({0, 0});
+    Step();
+    EXPECT_NEAR(coin.GetComponent<Rigidbody2D>()->velocity().y, 0.3f, 0.01f);
+    EXPECT_EQ(coin.GetComponent<Rigidbody2D>()->velocity().x, 0);
+    StepSeconds(7.7);
+    EXPECT_GT(coin.GetComponent<Rigidbody2D>()->velocity().y, 0);
+    StepSeconds(0.3);
+    EXPECT_LT(coin.GetComponent<Rigidbody2D>()->velocity().y, 0);
+    EXPECT_NEAR(coin.transform().position().y, 1.5f, 0.02f);  // the top of the swing: 0.3 / 0.2
+    world.Destroy(coin);
+  }
 }
 
 TEST_F(PlayerTest, TheCountdownOrdersTheKillOnceAtZeroAndKeepsShowingZero) {
