@@ -4,7 +4,6 @@
 
 #include <zlib.h>
 
-#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -118,6 +117,7 @@ std::unique_ptr<Display> Display::Open(const DisplayOptions& options, std::strin
     d->width_ = options.width;
     d->height_ = options.height;
     d->software_ = true;
+    d->turned_ = std::make_unique<TurnedParts>(d->renderer_);
     d->chunks_ = std::make_unique<ChunkCache>(d->renderer_, kFrameFormat);
     return d;
   }
@@ -174,7 +174,10 @@ bool Display::CreateRenderer(RendererChoice choice, std::string& error) {
     // drawn straight into it: no off-screen frame to copy every time.
     direct_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     software_ = direct_;
-    if (software_) chunks_ = std::make_unique<ChunkCache>(renderer_, SDL_GetWindowPixelFormat(window_));
+    if (software_) {
+      turned_ = std::make_unique<TurnedParts>(renderer_);
+      chunks_ = std::make_unique<ChunkCache>(renderer_, SDL_GetWindowPixelFormat(window_));
+    }
     Log::Info(std::string("display: renderer ") + info.name + (vsync_ ? " with vsync" : " without vsync"));
   }
   return true;
@@ -182,7 +185,7 @@ bool Display::CreateRenderer(RendererChoice choice, std::string& error) {
 
 Display::~Display() {
   chunks_.reset();
-  DropTurned();
+  turned_.reset();
   for (auto& entry : textures_) DestroyTextures(entry.second);
   if (target_) SDL_DestroyTexture(target_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -246,6 +249,7 @@ void Display::Present() {
     SDL_RenderPresent(renderer_);
   }
   DropUnusedTextures();
+  if (turned_) turned_->EndFrame();
   if (chunks_) chunks_->EndFrame();
 }
 
@@ -321,63 +325,11 @@ SDL_Texture* Display::Texture(const std::shared_ptr<Bitmap>& bitmap, TextureVari
   return slot;
 }
 
-void Display::DropTurned() {
-  for (auto& [key, turned] : turned_) {
-    if (turned.texture) SDL_DestroyTexture(turned.texture);
-  }
-  turned_.clear();
-}
-
-std::size_t Display::TurnedHash::operator()(const TurnedKey& k) const {
-  std::size_t h = std::hash<const void*>()(k.source);
-  auto mix = [&h](std::size_t v) { h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2); };
-  for (float f : k.uv) mix(std::hash<float>()(f));
-  mix(static_cast<std::size_t>(k.turn));
-  mix(static_cast<std::size_t>(k.w) << 16 | static_cast<std::size_t>(k.h));
-  mix(k.mirror);
-  return h;
-}
-
-Display::Turned Display::TurnedPart(SDL_Texture* source, const std::array<Vec2, 4>& uvs, int turn, int w, int h,
-                                    bool mirror) {
-  const TurnedKey key{source, {uvs[0].x, uvs[2].y, uvs[2].x, uvs[0].y}, turn, w, h, mirror};
-  if (auto it = turned_.find(key); it != turned_.end()) return it->second;
-  // Zooms and angles come and go; a full cache starts over rather than growing for ever.
-  constexpr std::size_t kMaxTurned = 4096;
-  if (turned_.size() >= kMaxTurned) DropTurned();
-  const float angle = static_cast<float>(turn) * 2 * 3.14159265f / 256;
-  const Vec2 e1 = Vec2(std::cos(angle), std::sin(angle)) * static_cast<float>(w);
-  const Vec2 e2 = (mirror ? Vec2(-std::sin(angle), std::cos(angle)) : Vec2(std::sin(angle), -std::cos(angle))) *
-                  static_cast<float>(h);
-  Turned made;
-  made.width = static_cast<int>(std::ceil(std::abs(e1.x) + std::abs(e2.x))) + 2;
-  made.height = static_cast<int>(std::ceil(std::abs(e1.y) + std::abs(e2.y))) + 2;
-  made.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, made.width, made.height);
-  if (made.texture) {
-    DrawIntoTexture(renderer_, made.texture, [&] {
-      const Vec2 centre(static_cast<float>(made.width) / 2, static_cast<float>(made.height) / 2);
-      const Vec2 corners[4] = {centre - (e1 + e2) / 2.0f, centre + (e1 - e2) / 2.0f, centre + (e1 + e2) / 2.0f,
-                               centre - (e1 - e2) / 2.0f};
-      SDL_Vertex v[4];
-      for (int i = 0; i < 4; ++i) v[i] = {{corners[i].x, corners[i].y}, {255, 255, 255, 255}, {uvs[i].x, uvs[i].y}};
-      const int indices[6] = {0, 1, 3, 1, 2, 3};
-      // Copied as it is, alpha and all: blending would darken the part's soft edges.
-      SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
-      SDL_RenderGeometry(renderer_, source, v, 4, indices, 6);
-      SDL_SetTextureBlendMode(source, SDL_BLENDMODE_BLEND);
-    });
-    SDL_SetTextureBlendMode(made.texture, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(made.texture, SDL_ScaleModeNearest);
-  }
-  turned_.emplace(key, made);
-  return made;
-}
-
 void Display::DropUnusedTextures() {
   for (auto it = textures_.begin(); it != textures_.end();) {
     if (it->second.bitmap.expired()) {
       // Turned parts may come from the texture about to go.
-      DropTurned();
+      if (turned_) turned_->Clear();
       DestroyTextures(it->second);
       it = textures_.erase(it);
     } else {

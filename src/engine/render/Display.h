@@ -1,7 +1,6 @@
 #pragma once
 #include <SDL.h>
 
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -9,6 +8,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/render/ChunkCache.h"
+#include "engine/render/TurnedParts.h"
 
 namespace engine {
 
@@ -81,16 +81,8 @@ class Display {
   /// True when frames are drawn in software, where a turned quad is filled pixel by pixel and
   /// a straight one is copied whole.
   bool software() const { return software_; }
-  /// A part of a texture already turned and scaled, to be copied straight.
-  struct Turned {
-    SDL_Texture* texture = nullptr;
-    int width = 0, height = 0;  // the turned part's bounding box, in screen pixels
-  };
-  /// Software only: the part of `source` at texture coordinates `uvs` (bottom-left,
-  /// bottom-right, top-right, top-left) drawn as a `w` x `h` pixel quad turned by `turn`
-  /// 256ths of a full turn, mirrored when `mirror`; made once and kept, so turned sprites
-  /// (projectiles, splats) cost a straight copy. Its texture is null when it cannot be made.
-  Turned TurnedPart(SDL_Texture* source, const std::array<Vec2, 4>& uvs, int turn, int w, int h, bool mirror);
+  /// Software only (null otherwise): where turned sprite parts are kept, turned once.
+  TurnedParts* turnedParts() const { return turned_.get(); }
   /// Software only (null otherwise): where static layers keep their pictures between frames.
   ChunkCache* chunks() const { return chunks_.get(); }
 
@@ -119,21 +111,11 @@ class Display {
     bool failed[2] = {false, false};                 // reported once, not every frame
   };
   static void DestroyTextures(Cached& cached);
-  void DropTurned();
   std::unordered_map<std::uint64_t, Cached> textures_;
   bool software_ = false;
-  struct TurnedKey {
-    SDL_Texture* source;
-    std::array<float, 4> uv;  // left, top, right, bottom
-    int turn, w, h;
-    bool mirror;
-    bool operator==(const TurnedKey&) const = default;
-  };
-  struct TurnedHash {
-    std::size_t operator()(const TurnedKey& k) const;
-  };
-  std::unordered_map<TurnedKey, Turned, TurnedHash> turned_;
-  std::unique_ptr<ChunkCache> chunks_;  // its textures go before the renderer
+  // Their textures go before the renderer.
+  std::unique_ptr<TurnedParts> turned_;
+  std::unique_ptr<ChunkCache> chunks_;
 };
 
 }  // namespace engine

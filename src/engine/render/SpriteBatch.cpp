@@ -111,6 +111,14 @@ std::array<Vec2, 4> PieceUvs(const Sprite& sprite, const SpritePiece& p) {
   for (std::size_t i = 0; i < 4; ++i) uvs[i] = {(left + px[i].x) / texW, (bottom - px[i].y) / texH};
   return uvs;
 }
+
+/// The texture coordinates of `rect` of a turned part's page, bottom-left first and anticlockwise.
+std::array<Vec2, 4> PageUvs(const TurnedParts::Part& part, const SDL_Rect& rect) {
+  const auto side = static_cast<float>(part.pageSide);
+  const float l = static_cast<float>(rect.x) / side, r = static_cast<float>(rect.x + rect.w) / side;
+  const float t = static_cast<float>(rect.y) / side, b = static_cast<float>(rect.y + rect.h) / side;
+  return {Vec2(l, b), Vec2(r, b), Vec2(r, t), Vec2(l, t)};
+}
 }  // namespace
 
 void SpriteBatch::AddQuad(SDL_Texture* texture, const SDL_Rect& at, const std::array<Vec2, 4>& uvs, SDL_Color color) {
@@ -162,17 +170,26 @@ bool SpriteBatch::EmitTurned(SDL_Texture* texture, const std::array<Vec2, 4>& co
   constexpr float kTurns = 256;  // a 256th of a turn is finer than a pixel at these sizes
   const int turn = static_cast<int>(std::lround(std::atan2(e1.y, e1.x) / (2 * glm::pi<float>()) * kTurns)) & 255;
   const bool mirror = e1.x * e2.y - e1.y * e2.x > 0;
-  // Making a part draws into it: what is queued goes to the frame first.
-  Flush();
-  const Display::Turned part = display_.TurnedPart(texture, uvs, turn, static_cast<int>(std::lround(w)),
-                                                   static_cast<int>(std::lround(h)), mirror);
-  if (!part.texture) return false;
+  const TurnedParts::Part& part = display_.turnedParts()->Get(texture, uvs, turn, static_cast<int>(std::lround(w)),
+                                                              static_cast<int>(std::lround(h)), mirror);
+  if (!part.page) return false;
   const Vec2 centre = (corners[0] + corners[2]) / 2.0f;
-  const Vec2 half(static_cast<float>(part.width) / 2, static_cast<float>(part.height) / 2);
-  AddQuad(part.texture,
-          {Vec2(centre.x - half.x, centre.y + half.y), Vec2(centre.x + half.x, centre.y + half.y),
-           Vec2(centre.x + half.x, centre.y - half.y), Vec2(centre.x - half.x, centre.y - half.y)},
-          {Vec2(0, 1), Vec2(1, 1), Vec2(1, 0), Vec2(0, 0)}, color);
+  const Vec2 half(static_cast<float>(part.box.w) / 2, static_cast<float>(part.box.h) / 2);
+  const float left = centre.x - half.x, top = centre.y - half.y, right = centre.x + half.x, bottom = centre.y + half.y;
+  // The renderer copies a straight quad to its corners cut to whole pixels. Where that keeps
+  // the part's size, as it almost always does, only the pixels that show are copied.
+  const SDL_Rect at{static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left),
+                    static_cast<int>(bottom - top)};
+  if (at.w == part.box.w && at.h == part.box.h) {
+    if (part.shown.w > 0) {
+      const SDL_Rect from{part.box.x + part.shown.x, part.box.y + part.shown.y, part.shown.w, part.shown.h};
+      AddQuad(part.page, SDL_Rect{at.x + part.shown.x, at.y + part.shown.y, part.shown.w, part.shown.h},
+              PageUvs(part, from), color);
+    }
+    return true;
+  }
+  AddQuad(part.page, {Vec2(left, bottom), Vec2(right, bottom), Vec2(right, top), Vec2(left, top)},
+          PageUvs(part, part.box), color);
   return true;
 }
 

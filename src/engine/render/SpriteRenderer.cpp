@@ -53,7 +53,7 @@ std::uint64_t SpriteRenderer::BatchTexture(bool software) const {
     for (const Entity* e = &entity(); e; e = e->parent()) {
       const Vec3& a = e->transform().localEulerAngles();
       for (int i = 0; i < 3; ++i) {
-        if (a[i] != 0 && std::abs(a[i]) != 180) return 0;
+        if (a[i] != 0 && std::abs(a[i]) != 180) return TurnedParts::kBatchTexture;
       }
     }
   }

@@ -22,8 +22,8 @@ class SpriteRenderer : public Renderer {
 
   std::optional<Rect> WorldBounds() const override;
   void Draw(DrawContext& context) const override;
-  /// Its sprite's texture, unless it flashes or, in software, is turned or kept in chunks: then
-  /// it draws from textures of its own.
+  /// Its sprite's texture, unless it flashes or, in software, is kept in chunks: then it draws
+  /// from textures of its own. Turned in software, it draws from the pages of turned parts.
   std::uint64_t BatchTexture(bool software) const override;
   /// An opaque sprite, untinted by alpha and upright, whose area holds `view` with a margin.
   bool CoversOpaquely(const Rect& view) const override;

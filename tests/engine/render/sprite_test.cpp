@@ -279,6 +279,104 @@ TEST_F(Sprites, ACameraUnderAnOpaquePictureOfItsWholeViewSkipsItsFill) {
   }
 }
 
+// Sprites of the fixture atlas turned every which way on a 3x3 grid 1.45 units apart, so that
+// none overlaps another and the outer ones hang off the frame's edges.
+class TurnedSprites : public RenderTest {
+ protected:
+  struct Placed {
+    const char* frame;
+    int column, row;
+    float degrees;
+    Color tint;
+  };
+  static constexpr Placed kPlaced[] = {
+      {"red", -1, 1, 30, {1, 1, 1, 1}},      {"dot", 0, 1, 90, {1, 1, 1, 1}},   {"green", 1, 1, -45, {1, 1, 1, 1}},
+      {"blue", -1, 0, 135, {1, 1, 1, 1}},   {"dot", 0, 0, 17, {1, 0.5f, 0.5f, 0.6f}}, {"red", 1, 0, 200, {1, 1, 1, 1}},
+      {"green", -1, -1, 300, {1, 1, 1, 1}}, {"blue", 0, -1, 61, {1, 1, 1, 1}},  {"dot", 1, -1, 250, {1, 1, 1, 1}},
+  };
+
+  struct Frame {
+    std::vector<SDL_Color> pixels;
+    int batches = 0;
+  };
+  /// The frame drawn with `only` of kPlaced (all of them when -1), on a display of its own so
+  /// that its turned parts are made afresh.
+  Frame Draw(int only) const {
+    std::string error;
+    auto screen = Display::Open({128, 128, true, false, ""}, error);
+    EXPECT_NE(screen, nullptr) << error;
+    World w;
+    auto& system = w.AddSystem<RenderSystem>(w, *screen);
+    Entity& eye = w.CreateEntity("Camera");
+    eye.transform().SetPosition({0, 0, -10});
+    auto& camera = eye.AddComponent<Camera>();
+    camera.orthographicSize = 2;
+    camera.clearColor = {0, 0, 64 / 255.0f, 1};
+    for (int i = 0; i < static_cast<int>(std::size(kPlaced)); ++i) {
+      if (only >= 0 && i != only) continue;
+      const Placed& p = kPlaced[i];
+      Entity& e = w.CreateEntity(p.frame);
+      e.transform().SetPosition({1.45f * static_cast<float>(p.column) + 0.013f, 1.45f * static_cast<float>(p.row) - 0.021f, 0});
+      e.transform().SetLocalEulerAngles({0, 0, p.degrees});
+      auto& r = e.AddComponent<SpriteRenderer>();
+      EXPECT_EQ(r.sprite.Assign(std::string("sprites/test.png#") + p.frame, w), std::nullopt);
+      r.color = p.tint;
+    }
+    system.Render();
+    Frame f;
+    for (int y = 0; y < 128; ++y) {
+      for (int x = 0; x < 128; ++x) f.pixels.push_back(screen->PixelAt(x, y));
+    }
+    f.batches = system.stats().batches;
+    return f;
+  }
+};
+
+TEST_F(TurnedSprites, DrawTogetherInOneBatchThePictureEachDrawsAlone) {
+  const Frame together = Draw(-1);
+  EXPECT_EQ(together.batches, 1);
+  // Each alone, its part the first on a page of a display of its own: wherever the part went
+  // on the shared pages, and whatever of its transparent corners was left out, each pixel
+  // is the one its own sprite alone gives.
+  const Frame empty = Draw(static_cast<int>(std::size(kPlaced)));
+  std::vector<SDL_Color> expected = empty.pixels;
+  for (int i = 0; i < static_cast<int>(std::size(kPlaced)); ++i) {
+    const Frame alone = Draw(i);
+    EXPECT_EQ(alone.batches, 1);
+    for (std::size_t p = 0; p < expected.size(); ++p) {
+      const SDL_Color a = alone.pixels[p], b = empty.pixels[p];
+      if (a.r != b.r || a.g != b.g || a.b != b.b) expected[p] = a;
+    }
+  }
+  int differing = 0;
+  for (std::size_t p = 0; p < expected.size(); ++p) {
+    const SDL_Color a = together.pixels[p], b = expected[p];
+    if (a.r != b.r || a.g != b.g || a.b != b.b) ++differing;
+  }
+  EXPECT_EQ(differing, 0);
+}
+
+TEST_F(TurnedSprites, APartWithTransparentCornersLandsWhereItsPixelsWere) {
+  // The top middle dot is turned a quarter: its white 8-pixel square (16 on screen) stays a
+  // square about the sprite's position, give or take the pixel a turned part is rounded by,
+  // which copying only the part that shows must not move by its transparent margin.
+  const Frame f = Draw(1);
+  int left = 128, right = -1, top = 128, bottom = -1;
+  for (int y = 0; y < 48; ++y) {
+    for (int x = 0; x < 128; ++x) {
+      if (!Near(f.pixels[static_cast<std::size_t>(y * 128 + x)], kWhite)) continue;
+      left = std::min(left, x);
+      right = std::max(right, x);
+      top = std::min(top, y);
+      bottom = std::max(bottom, y);
+    }
+  }
+  EXPECT_NEAR(right - left + 1, 16, 1);
+  EXPECT_NEAR(bottom - top + 1, 16, 1);
+  EXPECT_NEAR((left + right + 1) / 2.0f, 64 + 32 * 0.013f, 3);
+  EXPECT_NEAR((top + bottom + 1) / 2.0f, 64 - 32 * (1.45f - 0.021f), 3);
+}
+
 // Two textures made in memory, each holding two opaque 32x32 squares of one colour each.
 class SpritesOfTwoTextures : public RenderTest {
  protected:
