@@ -9,11 +9,11 @@
 
 namespace engine {
 
-bool Transform::Refuse(const char* call, const Vec3& v) const {
+bool Transform::Refuse(const char* call, const Vec3& v, const char* why) const {
   char values[96];
   std::snprintf(values, sizeof values, "%g, %g, %g", static_cast<double>(v.x), static_cast<double>(v.y),
                 static_cast<double>(v.z));
-  Log::Error("entity '" + owner_.Path() + "': Transform." + call + "(" + values + ") refused: not finite");
+  Log::Error("entity '" + owner_.Path() + "': Transform." + call + "(" + values + ") refused: " + why);
   return false;
 }
 
@@ -51,7 +51,13 @@ void Transform::SetPosition(const Vec3& world) {
     localPosition_ = world;
     return;
   }
-  localPosition_ = Vec3(glm::inverse(parent->transform().worldMatrix()) * Vec4(world, 1.0f));
+  // Under a parent scaled to nothing on an axis no local position gives `world`.
+  const Vec3 local(glm::inverse(parent->transform().worldMatrix()) * Vec4(world, 1.0f));
+  if (Finite(local)) {
+    localPosition_ = local;
+  } else {
+    Refuse("SetPosition", world, "its parent is scaled to nothing on an axis");
+  }
 }
 
 Quat Transform::rotation() const {

@@ -51,11 +51,10 @@ class Transform {
   void Translate(const Vec3& delta) { SetPosition(position() + delta); }
 
  private:
-  bool Accepts(const char* call, const Vec3& v) const {
-    return (std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z)) || Refuse(call, v);
-  }
+  static bool Finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+  bool Accepts(const char* call, const Vec3& v) const { return Finite(v) || Refuse(call, v); }
   /// Logs the refusal; false.
-  bool Refuse(const char* call, const Vec3& v) const;
+  bool Refuse(const char* call, const Vec3& v, const char* why = "not finite") const;
   /// The local angles as a rotation, worked out again only when they change: turned things
   /// are asked for their matrix several times a frame.
   const Quat& LocalRotation() const;

@@ -1,6 +1,7 @@
 // Public engine calls that can be misused refuse with a log line and leave the world as it was.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 #include "engine/core/Component.h"
@@ -66,6 +67,23 @@ TEST_F(Refusals, AnEntityIsNotParentedUnderItselfNorAcrossWorlds) {
   // A legal move still happens after the refusals.
   grandchild.SetParent(&root);
   EXPECT_EQ(grandchild.parent(), &root);
+}
+
+TEST_F(Refusals, NoWorldPositionIsTakenThatAFlatParentCannotHold) {
+  // A parent scaled to nothing on an axis (a fire burnt down) maps every point onto a line; the
+  // local position a world one would need is not finite there.
+  child.transform().SetLocalScale({1, 0, 1});
+  grandchild.transform().SetLocalPosition({1, 1, 0});
+  grandchild.transform().SetPosition({4, 7, 0});
+  EXPECT_EQ(grandchild.transform().localPosition(), Vec3(1, 1, 0));
+  EXPECT_TRUE(Logged("Root/Child/Grandchild': Transform.SetPosition(4, 7, 0) refused"));
+
+  Entity& stray = world.CreateEntity("Stray");
+  stray.transform().SetLocalPosition({5, 5, 0});
+  stray.SetParent(&child, true);
+  EXPECT_EQ(stray.parent(), &child);
+  const Vec3 local = stray.transform().localPosition();
+  EXPECT_TRUE(std::isfinite(local.x) && std::isfinite(local.y) && std::isfinite(local.z));
 }
 
 class RegistrationProbe : public Component {
