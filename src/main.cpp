@@ -35,8 +35,6 @@ int main(int argc, char** argv) {
     Settings::Apply(world, !windowChosen);
     // A level started from the command line shows its title as after a level change.
     const SceneId scene = SceneHelper::instance()->GetCurrentSceneId();
-    if (IsLevel(scene)) {
-      if (LevelUI* title = LevelUI::instance()) title->ShowLevelName();
-    }
+    if (IsLevel(scene)) LevelUI::instance()->ShowLevelName();
   });
 }

@@ -62,8 +62,7 @@ void FallGuard::OnFixedUpdate() {
     }
     if (auto* guy = body->entity().GetComponent<GuyController>()) {
       // Out of play (a loading screen, a menu) he is left to the game flow.
-      const GameManager* manager = GameManager::instance();
-      if (!guy->playerIsDead && manager && manager->gameState == GameState::InGame) {
+      if (!guy->playerIsDead && GameManager::instance()->gameState == GameState::InGame) {
         Log::Info(body->entity().Path() + " fell out of the level at (" + std::to_string(p.x) + ", " +
                   std::to_string(p.y) + ") and dies");
         guy->TakeDamage(1);

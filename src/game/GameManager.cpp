@@ -61,7 +61,7 @@ bool GameManager::RestartSameScene() {
 void GameManager::ShowJoysticks() {
   if (!IsLevel(SceneHelper::instance()->GetCurrentSceneId())) return;
   if (!TouchBuild() || !Settings::Current().showTouchControls) return;
-  if (JoysticksUIController* joysticks = JoysticksUIController::instance()) joysticks->ShowControls();
+  JoysticksUIController::instance()->ShowControls();
 }
 
 Sequence GameManager::ReturnGame() {

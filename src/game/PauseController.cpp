@@ -20,6 +20,5 @@ void PauseController::OnUpdate() {
                      (Input::FocusLost() && Settings::Current().pauseOnFocusLoss);
   if (!asked) return;
   // A menu answers Cancel with its own way back, so a refusal logged there would only be noise.
-  const SceneHelper* scenes = SceneHelper::instance();
-  if (scenes && IsLevel(scenes->GetCurrentSceneId())) PauseScreen::Open();
+  if (IsLevel(SceneHelper::instance()->GetCurrentSceneId())) PauseScreen::Open();
 }

@@ -84,7 +84,6 @@ constexpr double kClosingMessageSeconds = 2.5;
 template <class Screen, class Step>
 SequenceHandle OnScreen(Step step) {
   Screen* screen = Screen::instance();
-  if (!screen) return {};
   return screen->StartSequence(step(*screen));
 }
 
@@ -120,9 +119,7 @@ Sequence SceneHelper::_LoadScene(SceneId sceneId) {
     if (GuyController* guy = GuyController::instance()) world().Destroy(guy->entity());
   }
   ReportOnNewLevelLoaded();
-  if (IsLevel(GetCurrentSceneId())) {
-    if (LevelUI* title = LevelUI::instance()) title->ShowLevelName();
-  }
+  if (IsLevel(GetCurrentSceneId())) LevelUI::instance()->ShowLevelName();
   co_await OnLoadingScreen([](LoadingScreen& s) { return s.HideScreen(); });
   loadingScene = false;
 }

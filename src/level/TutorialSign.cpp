@@ -16,15 +16,10 @@ RIFFRUN_REGISTER_COMPONENT(TutorialSign);
 
 namespace {
 
-bool TouchBuild() {
-  const GameManager* manager = GameManager::instance();
-  return manager && manager->TouchBuild();
-}
-
 /// The controls bound to `name`, named for the device in use; the bare name when none are.
 std::string ControlName(std::string_view name) {
   std::string named;
-  if (TouchBuild()) {
+  if (GameManager::instance()->TouchBuild()) {
     // The Guy steers with the d-pad on a touch screen, where the desktop reads Horizontal.
     named = TouchOverlay::Describe(name == "Horizontal" ? TouchOverlay::kDPad : name);
   } else if (const InputSystem* input = InputSystem::Current()) {

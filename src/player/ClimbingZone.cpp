@@ -13,9 +13,7 @@ RIFFRUN_REGISTER_COMPONENT(ClimbingZone);
 namespace {
 // The overlay exists only on the touch build; asking for it elsewhere would make one.
 JoysticksUIController* TouchOverlay() {
-  GameManager* manager = GameManager::instance();
-  if (!manager || !manager->TouchBuild()) return nullptr;
-  return JoysticksUIController::instance();
+  return GameManager::instance()->TouchBuild() ? JoysticksUIController::instance() : nullptr;
 }
 }  // namespace
 
@@ -33,8 +31,7 @@ bool ClimbingZone::GuyInside() const {
 }
 
 void ClimbingZone::OnStart() {
-  const GameManager* manager = GameManager::instance();
-  touchBuild_ = manager && manager->TouchBuild();
+  touchBuild_ = GameManager::instance()->TouchBuild();
 }
 
 void ClimbingZone::OnFixedUpdate() {

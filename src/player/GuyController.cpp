@@ -341,7 +341,7 @@ void GuyController::TakeDamage(int) {
   playerIsDead = true;
   AudioManager::instance()->PlaySfx(dieEffect);
   if (Entity* body = damagePrefab.get()) body->SetActive(true);
-  if (GameOverScreen* screen = GameOverScreen::instance()) screen->ShowScreen();
+  GameOverScreen::instance()->ShowScreen();
   AudioManager::instance()->StopSfx(entity(), guitarSlowSfx);
   world().Destroy(entity());
 }

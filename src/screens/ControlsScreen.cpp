@@ -115,7 +115,7 @@ void ControlsScreen::Rebind(std::string name) {
 void ControlsScreen::OnUpdate() {
   // The press that asked for the prompt is not the answer.
   if (!waitingFor_ || world().clock().frameCount == promptFrame_) return;
-  InputSystem* input = world().GetSystem<InputSystem>();
+  InputSystem* input = InputToRebind();
   if (!input) return;
   const BindingSlot& slot = Slots()[*waitingFor_];
   Bindings bindings = input->bindings();
@@ -139,7 +139,7 @@ void ControlsScreen::EndPrompt(const std::string& message) {
 }
 
 void ControlsScreen::ResetToDefaults() {
-  InputSystem* input = world().GetSystem<InputSystem>();
+  const InputSystem* input = InputToRebind();
   if (!input) return;
   const bool stored = StoreBindings(input->bindings(), true);
   SetText(entity().Find("Panel/Prompt"), stored ? "The default controls are back" : "Not saved: see the log");
@@ -172,7 +172,7 @@ bool ControlsScreen::StoreBindings(const Bindings& bindings, bool reset) {
 }
 
 void ControlsScreen::Refresh() {
-  const InputSystem* input = world().GetSystem<InputSystem>();
+  const InputSystem* input = InputToRebind();
   if (!input) return;
   for (std::size_t i = 0; i < Slots().size(); ++i) {
     SetText(entity().Find(std::string("Panel/") + kRows[i] + "Keys"), Controls(input->bindings(), Slots()[i]));
@@ -180,3 +180,11 @@ void ControlsScreen::Refresh() {
 }
 
 void ControlsScreen::Close() { world().Destroy(entity()); }
+
+InputSystem* ControlsScreen::InputToRebind() {
+  InputSystem* input = world().GetSystem<InputSystem>();
+  if (!input && world().FirstReport("ControlsScreen without input")) {
+    Log::Error(entity().Path() + ": ControlsScreen: this world has no input system, so nothing can be rebound");
+  }
+  return input;
+}

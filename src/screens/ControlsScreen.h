@@ -4,6 +4,10 @@
 #include "engine/core/Component.h"
 #include "engine/input/Rebinding.h"
 
+namespace engine {
+class InputSystem;
+}
+
 /// Rebinding from the screen: pick an action, then press a key or a gamepad button for it. A
 /// control another action had is swapped, not doubled; "Reset to defaults" gives the game's own
 /// bindings back. The result is the player's input.json in the data folder.
@@ -37,6 +41,8 @@ class ControlsScreen : public engine::Component {
  private:
   void EndPrompt(const std::string& message);
   void Refresh();
+  /// The world's input system; nullptr, said once, in a world without one.
+  engine::InputSystem* InputToRebind();
 
   std::optional<std::size_t> waitingFor_;
   std::uint64_t promptFrame_ = 0;

@@ -33,7 +33,7 @@ void SetActive(const Ref<Entity>& e, bool active) {
 }  // namespace
 
 void MainScreen::OnCreate() {
-  if (PlayServicesController* services = PlayServicesController::instance()) services->SignIn();
+  PlayServicesController::instance()->SignIn();
   AudioManager::instance()->PlayMusic(music);
   if (CanvasFade* fade = canvasFade.get()) fade->FadeIn();
   SetActive(continueButton, false);
@@ -42,7 +42,7 @@ void MainScreen::OnCreate() {
 }
 
 void MainScreen::ShowCharacters() {
-  if (CharacterSelectorScreen* screen = CharacterSelectorScreen::instance()) screen->ShowScreen(false);
+  CharacterSelectorScreen::instance()->ShowScreen(false);
 }
 
 void MainScreen::StartNewGame() {
@@ -76,7 +76,7 @@ void MainScreen::BeginNewGame() {
   SetActive(exitButton, false);
   GamePersistenceSystem::instance()->DeleteGame();
   active = false;
-  if (CharacterSelectorScreen* screen = CharacterSelectorScreen::instance()) screen->ShowScreen(true);
+  CharacterSelectorScreen::instance()->ShowScreen(true);
 }
 
 void MainScreen::ContinueGame() {

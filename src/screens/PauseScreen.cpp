@@ -28,11 +28,10 @@ std::optional<std::string> PauseScreen::Refusal() {
   if (!world) return "no world";
   if (instance()) return "already paused";
   if (world->frozen()) return "time already stands still";
-  SceneHelper* scenes = SceneHelper::instance();
-  if (!scenes || !IsLevel(scenes->GetCurrentSceneId())) return "not in a level";
+  const SceneHelper* scenes = SceneHelper::instance();
+  if (!IsLevel(scenes->GetCurrentSceneId())) return "not in a level";
   if (scenes->loadingScene) return "a scene is loading";
-  GameManager* manager = GameManager::instance();
-  if (!manager) return "no game manager";
+  const GameManager* manager = GameManager::instance();
   if (manager->gameState == GameState::GameOver) return "the game is over";
   if (manager->gameState != GameState::InGame) return "the level is not in play yet";
   if (Ads::Get().fullScreenShown()) return "an advertisement is up";
@@ -51,11 +50,9 @@ void PauseScreen::OnCreate() {
   modal::Register(*this, &PauseScreen::Resume);
   world().SetTimeScale(0);
   paused_ = true;
-  if (AudioManager* audio = AudioManager::instance()) {
-    if (AudioSource* music = audio->audioSourceMusic.get()) {
-      musicVolumeBefore_ = music->volume();
-      music->SetVolume(musicVolumeBefore_ * pausedMusicShare);
-    }
+  if (AudioSource* music = AudioManager::instance()->audioSourceMusic.get()) {
+    musicVolumeBefore_ = music->volume();
+    music->SetVolume(musicVolumeBefore_ * pausedMusicShare);
   }
   Log::Info("paused");
 }
@@ -64,9 +61,7 @@ void PauseScreen::Unpause() {
   if (!paused_) return;
   paused_ = false;
   world().SetTimeScale(1);
-  if (AudioManager* audio = AudioManager::instance()) {
-    if (AudioSource* music = audio->audioSourceMusic.get()) music->SetVolume(musicVolumeBefore_);
-  }
+  if (AudioSource* music = AudioManager::instance()->audioSourceMusic.get()) music->SetVolume(musicVolumeBefore_);
   if (SettingsScreen* settings = SettingsScreen::instance()) settings->Close();
 }
 

@@ -19,7 +19,6 @@ void AchievementUnlocker::OnGuyEnter(engine::Entity&) {
     return;
   }
   PlayServicesController* services = PlayServicesController::instance();
-  if (!services) return;
   services->UnlockAchievement(achievements[index]);
   services->AddScoreToLeaderboard(GPGSIds::leaderboard_tarvelins(), kScore);
 }

@@ -20,8 +20,7 @@ std::string FootKeysHint::Describe() {
 }
 
 void FootKeysHint::OnStart() {
-  const GameManager* manager = GameManager::instance();
-  if (manager && manager->TouchBuild()) entity().SetActive(false);
+  if (GameManager::instance()->TouchBuild()) entity().SetActive(false);
 }
 
 // The device can change mid-level: a gamepad picked up shows its shoulder buttons.

@@ -34,8 +34,7 @@ void PlayerDoll::OnCreate() { totalSpeedDoolStatic = 0; }
 // On a touch build the foot buttons are the ragdoll's only controls; the desktop has keys for
 // them, which a hint names.
 void PlayerDoll::OnEnable() {
-  const GameManager* manager = GameManager::instance();
-  TouchControls::SetFootButtonsVisible(manager && manager->TouchBuild());
+  TouchControls::SetFootButtonsVisible(GameManager::instance()->TouchBuild());
 }
 void PlayerDoll::OnDisable() { TouchControls::SetFootButtonsVisible(false); }
 

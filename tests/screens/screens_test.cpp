@@ -14,6 +14,7 @@
 #include "game/GamePersistenceSystem.h"
 #include "presentation/AudioManager.h"
 #include "screens/CanvasFade.h"
+#include "screens/ControlsScreen.h"
 #include "screens/CreditsScreen.h"
 #include "screens/LoadingScreen.h"
 #include "screens/Overlay.h"
@@ -280,6 +281,17 @@ TEST_F(Screens, AnOverlayIsHiddenWhileAHigherOneIsUp) {
     world.Destroy(shown);
     Step();
   }
+}
+
+TEST_F(Screens, AControlsScreenInAWorldWithoutInputSaysSoOnceAndWaitsForNothing) {
+  ControlsScreen* screen = ControlsScreen::Open();
+  ASSERT_NE(screen, nullptr);
+  Step();
+  screen->Rebind("Jump");
+  Step(30);
+  screen->ResetToDefaults();
+  Step();
+  EXPECT_EQ(Count("ControlsScreen: this world has no input system"), 1);
 }
 
 }  // namespace

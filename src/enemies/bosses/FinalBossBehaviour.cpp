@@ -38,11 +38,8 @@ void FinalBossBehaviour::OnStart() {
 }
 
 bool FinalBossBehaviour::StaysDead() const {
-  GamePersistenceSystem* saves = GamePersistenceSystem::instance();
-  if (!saves) return false;
-  const std::optional<FinalBossStateData> record = saves->LoadFinalBossState(finalBossId);
-  const GameManager* game = GameManager::instance();
-  return record && record->dead && !(game && game->RebornBosses());
+  const std::optional<FinalBossStateData> record = GamePersistenceSystem::instance()->LoadFinalBossState(finalBossId);
+  return record && record->dead && !GameManager::instance()->RebornBosses();
 }
 
 Sequence FinalBossBehaviour::ReportBossFight() {
@@ -54,7 +51,7 @@ Sequence FinalBossBehaviour::ReportBossFight() {
 }
 
 void FinalBossBehaviour::OnEnemyAwake() {
-  if (const GameManager* game = GameManager::instance(); game && game->BossIsEasy()) health = fullHealth = kEasyHealth;
+  if (GameManager::instance()->BossIsEasy()) health = fullHealth = kEasyHealth;
   OnFinalBossAwake();
   if (AlphaBlinkEffect* blink = alphaBlinkEffect.get()) blink->StopBlinkEffect();
 }
@@ -67,9 +64,7 @@ void FinalBossBehaviour::OnDie() {
 Sequence FinalBossBehaviour::DestroyBossEffect() {
   if (DamageFeedbackEffect* flash = damageFeedbackEffect.get()) flash->PlayBlinkDamageEffect();
   // Saved before the first explosion: leaving the level during them still counts the kill.
-  if (GamePersistenceSystem* saves = GamePersistenceSystem::instance()) {
-    saves->SaveFinalBossState(FinalBossStateData{finalBossId, true});
-  }
+  GamePersistenceSystem::instance()->SaveFinalBossState(FinalBossStateData{finalBossId, true});
   for (int i = 0; i < kExplosions; ++i) {
     if (dieEffect) {
       const float x = Random::Range(-kExplosionSpread, kExplosionSpread);
