@@ -146,10 +146,13 @@ void CharacterSelectorScreen::SelectCharacter() {
 }
 
 void CharacterSelectorScreen::Buy(DialogUI* dialog) {
-  gameData->playerMoney -= currentCharacter.characterCost;
-  gameData->charactersUnlocked.Add(static_cast<std::int32_t>(currentCharacter.character));
-  gameData->characterSelected = static_cast<std::int32_t>(currentCharacter.character);
-  FinishPick();
+  // The dialog takes presses until it has faded: a second Ok (a double click) buys nothing more.
+  if (!Owned(currentCharacter)) {
+    gameData->playerMoney -= currentCharacter.characterCost;
+    gameData->charactersUnlocked.Add(static_cast<std::int32_t>(currentCharacter.character));
+    gameData->characterSelected = static_cast<std::int32_t>(currentCharacter.character);
+    FinishPick();
+  }
   if (dialog) dialog->HideDialog();
 }
 

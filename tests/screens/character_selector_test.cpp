@@ -153,6 +153,23 @@ TEST_F(Selection, MoneyEqualToThePriceBuysAndLeavesNothing) {
   EXPECT_EQ(Dialog(), nullptr);
 }
 
+TEST_F(Selection, AnOkAnsweredTwiceWhileTheDialogFadesBuysOnce) {
+  // A double click, or Enter pressed twice: the dialog takes presses until it has faded out, and a
+  // new game keeps the screen up for a second before Level1.
+  const int price = PriceOf(Character::Arabe);
+  CharacterSelectorScreen& screen = Open(true, 2 * price);
+  BrowseTo(screen, Character::Arabe);
+  screen.SelectCharacter();
+  DialogUI* dialog = Dialog();
+  ASSERT_NE(dialog, nullptr);
+  dialog->positiveButton->Click();
+  Step(2);
+  ASSERT_EQ(Dialog(), dialog) << "still fading";
+  dialog->positiveButton->Click();
+  EXPECT_EQ(Saved().playerMoney, price);
+  EXPECT_EQ(screen.gameData->playerMoney, price);
+}
+
 TEST_F(Selection, CancelingThePurchaseKeepsEverything) {
   CharacterSelectorScreen& screen = Open(false, 1000);
   BrowseTo(screen, Character::Ninja);
