@@ -36,6 +36,13 @@ class ChunkCache {
     int solidTop = 0, solidRows = 0;
     std::vector<std::int64_t> content;
     std::uint64_t usedFrame = 0;
+    /// The texture's row holding each row of `shown`, where rows of the opaque run that repeat
+    /// the one above are kept once (a picture magnified several times over); empty when the
+    /// texture holds every row of `shown` in order.
+    std::vector<int> rowOf;
+
+    int KeptRow(int y) const { return rowOf.empty() ? y - shown.y : rowOf[static_cast<std::size_t>(y - shown.y)]; }
+    int keptRows() const { return rowOf.empty() ? shown.h : rowOf.back() + 1; }
   };
 
   /// `frameFormat`: the pixel format of the frame drawn into, which opaque chunks take so that

@@ -56,7 +56,14 @@ bool DrawKept(DrawContext& context, const ChunkCache::Key& key, std::span<const 
   auto copy = [&](int from, int to, SDL_BlendMode mode) {
     if (to <= from) return;
     SDL_SetTextureBlendMode(chunk->texture, mode);
-    context.batch.Copy(chunk->texture, {0, from - shown.y, shown.w, to - from}, at.x + shown.x, at.y + from, color);
+    // A stretch of rows the texture holds one after the other goes in one copy.
+    for (int y = from; y < to;) {
+      const int row = chunk->KeptRow(y);
+      int end = y + 1;
+      while (end < to && chunk->KeptRow(end) == row + (end - y)) ++end;
+      context.batch.Copy(chunk->texture, {0, row, shown.w, end - y}, at.x + shown.x, at.y + y, color);
+      y = end;
+    }
   };
   copy(shown.y, solidTop, SDL_BLENDMODE_BLEND);
   copy(solidTop, solidEnd, SDL_BLENDMODE_NONE);

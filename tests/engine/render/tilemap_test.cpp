@@ -134,6 +134,7 @@ class CachedTilemaps : public RenderTest {
       picture.drawMode = SpriteDrawMode::Tiled;
       picture.size = {21.3f, 4.5f};
       picture.transform().SetLocalScale({0.7f, 0.7f, 1});
+      pictures.push_back(&picture);
     }
     AddSpriteOf("sprites/guy.png#idle_0", {0.3f, -0.4f}, "Default").sortingOrder = 5;
   }
@@ -168,6 +169,7 @@ class CachedTilemaps : public RenderTest {
 
   Camera* camera = nullptr;
   Tilemap* map = nullptr;
+  std::vector<SpriteRenderer*> pictures;  // far, then mid
 };
 
 TEST_F(CachedTilemaps, FramesFromKeptChunksMatchFramesDrawnCellByCell) {
@@ -194,6 +196,33 @@ TEST_F(CachedTilemaps, FramesFromKeptChunksMatchFramesDrawnCellByCell) {
     EXPECT_EQ(Differences(Frame(true), cellByCell), 0);
     EXPECT_EQ(render->stats().chunksBuilt, 0);
   }
+}
+
+// The sky magnified five times over: each of its 144 rows is five or six rows on screen.
+TEST_F(CachedTilemaps, AMagnifiedPictureKeepsEachRepeatedRowOnceAndLooksTheSame) {
+  map->entity().SetActive(false);
+  pictures[1]->entity().SetActive(false);
+  SpriteRenderer& sky = *pictures[0];
+  sky.size = {8, 4.5f};  // one repeat
+  sky.transform().SetLocalScale({3.3f, 3.3f, 1});
+  struct Case {
+    const char* what;
+    Vec2 camera;
+    Color tint;
+  };
+  for (const Case& c : {Case{"as placed", {0.37f, 0.21f}, {1, 1, 1, 1}}, Case{"moved", {-3.3f, 1.6f}, {1, 1, 1, 1}},
+                        Case{"tinted and half faded", {-3.3f, 1.6f}, {1, 0.6f, 0.8f, 0.5f}}}) {
+    SCOPED_TRACE(c.what);
+    camera->transform().SetPosition({c.camera, -10});
+    sky.color = c.tint;
+    const auto pieceByPiece = Frame(false);
+    EXPECT_EQ(Differences(Frame(true), pieceByPiece), 0);
+    EXPECT_EQ(Differences(Frame(true), pieceByPiece), 0) << "copied from what the frame before kept";
+  }
+  // Its 729 rows on screen are kept as the picture's own 144.
+  const std::size_t width = 8 * 3.3f * 49.08f + 1;
+  EXPECT_LE(display->chunks()->bytes(), width * 144 * 4);
+  EXPECT_GT(display->chunks()->bytes(), width * 100 * 4);
 }
 
 TEST_F(CachedTilemaps, ATileSetOrClearedDrawsItsChunkAnew) {
