@@ -44,10 +44,12 @@ std::string GamePersistenceSystem::SlotFolder() const {
 }
 
 void GamePersistenceSystem::RemoveStaleTemporaries() const {
+  // What the game writes there: its saves (.data) and the player's files (.json).
+  const auto ours = [](std::string_view target) { return target.ends_with(".data") || target.ends_with(".json"); };
   const std::string slotFolder = SlotFolder();
   for (const std::string& folder : {Platform::DataFolder(), slotFolder}) {
     if (folder.empty()) continue;
-    for (const fs::path& stale : nrbf::RemoveStaleTemporaries(folder)) {
+    for (const fs::path& stale : nrbf::RemoveStaleTemporaries(folder, ours)) {
       Log::Info(stale.string() + ": removed, left by a save cut short");
     }
   }

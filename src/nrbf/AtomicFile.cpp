@@ -95,7 +95,8 @@ Result<std::filesystem::path> SetAside(const std::filesystem::path& path) {
   return aside;
 }
 
-std::vector<std::filesystem::path> RemoveStaleTemporaries(const std::filesystem::path& folder) {
+std::vector<std::filesystem::path> RemoveStaleTemporaries(const std::filesystem::path& folder,
+                                                          const std::function<bool(std::string_view target)>& ours) {
   std::vector<std::filesystem::path> removed;
   std::error_code ec;
   for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
@@ -103,7 +104,7 @@ std::vector<std::filesystem::path> RemoveStaleTemporaries(const std::filesystem:
     const std::string name = entry.path().filename().string();
     const auto dot = name.rfind('.');
     const bool temporary = name.size() > 8 && name[0] == '.' && dot != 0 && dot == name.size() - 7;
-    if (!temporary || !entry.is_regular_file(ec)) continue;
+    if (!temporary || !ours(std::string_view(name).substr(1, dot - 1)) || !entry.is_regular_file(ec)) continue;
     if (std::filesystem::remove(entry.path(), ec)) removed.push_back(entry.path());
   }
   return removed;

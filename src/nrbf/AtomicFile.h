@@ -3,7 +3,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <span>
+#include <string_view>
 #include <vector>
 
 #include "nrbf/Result.h"
@@ -23,8 +25,11 @@ Status ReplaceFileAtomically(const std::filesystem::path& path, std::span<const 
 /// 013000"), so that what replaces it cannot destroy what may still be read out of it. The new path.
 Result<std::filesystem::path> SetAside(const std::filesystem::path& path);
 
-/// Removes the temporary files that replacements cut short by a crash left in `folder`; their paths.
-std::vector<std::filesystem::path> RemoveStaleTemporaries(const std::filesystem::path& folder);
+/// Removes the temporary files that replacements cut short by a crash left in `folder`, of the
+/// targets `ours` accepts (by file name): the folder may hold the player's own files, whose names
+/// may look the same. Their paths.
+std::vector<std::filesystem::path> RemoveStaleTemporaries(const std::filesystem::path& folder,
+                                                          const std::function<bool(std::string_view target)>& ours);
 
 /// The whole content of a file, refused when it is larger than `maxBytes`.
 Result<std::vector<std::uint8_t>> ReadWholeFile(const std::filesystem::path& path, std::size_t maxBytes);

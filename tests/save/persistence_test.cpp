@@ -143,7 +143,9 @@ TEST_F(Persistence, AFailedReadKeepsWhatTheFileHeldForTheNextSave) {
 TEST_F(Persistence, TemporaryFilesOfSavesCutShortAreRemovedAtStart) {
   saves->CheckCurrentSlot();
   const std::vector<fs::path> stale = {folder / "slot0" / ".game.data.Ab12Cd", folder / ".playgames.json.x9Y8z7"};
-  const std::vector<fs::path> kept = {folder / "slot0" / ".hidden", folder / "slot0" / "notes.txt.Ab12Cd"};
+  // The data folder may be one the player named (--data-dir): only the game's own files' temporaries go.
+  const std::vector<fs::path> kept = {folder / "slot0" / ".hidden", folder / "slot0" / "notes.txt.Ab12Cd",
+                                      folder / ".bash_history.backup", folder / ".notes.txt.Ab12Cd"};
   for (const auto& f : stale) std::ofstream(f) << "partial";
   for (const auto& f : kept) std::ofstream(f) << "mine";
   world.Destroy(saves->entity());
