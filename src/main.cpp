@@ -6,13 +6,8 @@
 
 #include "engine/app/Application.h"
 #include "engine/app/Options.h"
-#include "engine/core/World.h"
-#include "engine/platform/Platform.h"
-#include "game/GameIds.h"
-#include "game/SceneHelper.h"
-#include "game/Settings.h"
+#include "game/GameStart.h"
 #include "nrbf/SaveTool.h"
-#include "screens/LevelUI.h"
 
 int main(int argc, char** argv) {
   // Past a file-size limit a write then fails and is reported (the log, a save kept as it was)
@@ -30,11 +25,5 @@ int main(int argc, char** argv) {
   }
   const bool windowChosen = options.windowChosen;
   engine::Application app(std::move(options));
-  return app.Run([windowChosen](engine::World& world) {
-    Settings::Load(engine::Platform::DataFolder());
-    Settings::Apply(world, !windowChosen);
-    // A level started from the command line shows its title as after a level change.
-    const SceneId scene = SceneHelper::instance()->GetCurrentSceneId();
-    if (IsLevel(scene)) LevelUI::instance()->ShowLevelName();
-  });
+  return app.Run([windowChosen](engine::World& world) { OnGameStarted(world, !windowChosen); });
 }

@@ -68,6 +68,15 @@ void Application::Quit() {
 }
 
 int Application::Run(const std::function<void(World&)>& onStarted) {
+  if (const int status = Open(); status != 0) return status;
+  if (!LoadFirstScene(onStarted)) return 1;
+  int status = RunLoop();
+  if (!state_->options.dump.empty() && !WriteDump(*state_->world, state_->options.dump)) status = 1;
+  if (!Log::CloseFile()) status = 1;
+  return status;
+}
+
+int Application::Open() {
   const AppOptions& o = state_->options;
   if (!o.log.empty() && !Log::OpenFile(o.log)) {
     std::fprintf(stderr, "%s: cannot open the log file\n", o.log.c_str());
@@ -97,19 +106,20 @@ int Application::Run(const std::function<void(World&)>& onStarted) {
     Log::Error(error);
     return 1;
   }
-  if (const int status = BuildWorld(*scenes); status != 0) return status;
+  return BuildWorld(*scenes);
+}
 
+bool Application::LoadFirstScene(const std::function<void(World&)>& onStarted) {
   World& world = *state_->world;
-  const std::string first = o.scene.empty() ? scenes->front() : o.scene;
-  if (!world.LoadScene(first)) return 1;
+  const std::string& scene = state_->options.scene;
+  const std::string first = scene.empty() ? world.buildList().front() : scene;
+  if (!world.LoadScene(first)) return false;
   Log::Info("scene " + first);
   if (onStarted) onStarted(world);
-
-  int status = RunLoop();
-  if (!o.dump.empty() && !WriteDump(world, o.dump)) status = 1;
-  if (!Log::CloseFile()) status = 1;
-  return status;
+  return true;
 }
+
+World& Application::world() { return *state_->world; }
 
 int Application::BuildWorld(const std::vector<std::string>& scenes) {
   const AppOptions& o = state_->options;

@@ -21,6 +21,16 @@ class Application {
   /// once the first scene is loaded. Returns the process exit status.
   int Run(const std::function<void(World&)>& onStarted);
 
+  /// The steps of Run before the frame loop, apart so that a benchmark can time a cold first
+  /// load on its own. Open sets up the log, the display and the world with its systems, and
+  /// returns non-zero (the exit status) when it cannot.
+  int Open();
+  /// Loads the command line's scene (or the build list's first) and runs `onStarted`; false when
+  /// the scene does not load.
+  bool LoadFirstScene(const std::function<void(World&)>& onStarted);
+  /// The world Open built.
+  World& world();
+
   /// Ends the run after the current frame (the menu's Exit): the window closes and the process
   /// ends with nothing saved that the game had not saved already.
   static void Quit();
