@@ -17,6 +17,7 @@ import tempfile
 # Searched from the innermost frame outwards; the first phase any frame matches takes the sample.
 PHASES = [
     ("image decoding", r"^(IMG_|png_|inflate|adler32|crc32|engine::Bitmap::Load)"),
+    ("waiting for images", r"^engine::Bitmap::Settle"),
     ("JSON parsing", r"^(nlohmann::.*(lexer|parser|json_value::destroy|~basic_json)|engine::ParseJson)"),
     ("fonts and text", r"^(TTF_|FT_|engine::RenderText|engine::.*Font)"),
     ("sounds", r"^(engine::AudioClip|sf_|ov_|vorbis|_make_words|ogg)"),
@@ -24,6 +25,8 @@ PHASES = [
     ("colliders", r"^(b2|engine::.*(Collider2D|Rigidbody2D|PhysicsSystem))"),
     ("templates decoded", r"^engine::(Template::Decode|Prototype)"),
     ("building entities", r"^engine::(SceneFile|.*TreeBuilder|Entity::|World::(CreateEntity|Instantiate))"),
+    ("first frame: kept chunks", r"^engine::ChunkCache::Get"),
+    ("first frame: textures", r"^engine::Display::Texture"),
     ("first frame: drawing", r"^engine::(World::Render|RenderSystem::Render)"),
     ("first frame: update", r"^engine::World::Frame"),
     ("scene load (rest)", r"^engine::World::LoadScene"),

@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev
-  libbox2d-dev libopenal-dev libsndfile1-dev zlib1g-dev
+  libbox2d-dev libopenal-dev libsndfile1-dev zlib1g-dev libpng-dev
   libglm-dev nlohmann-json3-dev libstb-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core xvfb xauth

@@ -1,12 +1,21 @@
 #include "engine/render/Bitmap.h"
 
 #include <SDL_image.h>
+#include <png.h>
+
+#include <algorithm>
+#include <array>
+#include <csetjmp>
+#include <cstdio>
+#include <string_view>
 
 #include "engine/core/Log.h"
 
 namespace engine {
 namespace {
 std::uint64_t nextId = 1;
+// Wider than any texture a renderer makes; a header claiming more is a broken file.
+constexpr png_uint_32 kMaxSide = 16384;
 
 /// `surface` as RGBA, which the bitmap's readers expect; the original is freed.
 SDL_Surface* AsRgba(SDL_Surface* surface) {
@@ -15,12 +24,104 @@ SDL_Surface* AsRgba(SDL_Surface* surface) {
   SDL_FreeSurface(surface);
   return converted;
 }
+
+/// The size of an 8-bit RGBA PNG, the kind every atlas is; false for anything else, which
+/// SDL_image reads.
+bool RgbaPngSize(const std::string& file, int& width, int& height) {
+  std::array<unsigned char, 33> head{};
+  SDL_RWops* in = SDL_RWFromFile(file.c_str(), "rb");
+  if (!in) return false;
+  const bool read = SDL_RWread(in, head.data(), head.size(), 1) == 1;
+  SDL_RWclose(in);
+  static constexpr unsigned char kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  if (!read || !std::equal(std::begin(kSignature), std::end(kSignature), head.begin()) ||
+      std::string_view(reinterpret_cast<const char*>(&head[12]), 4) != "IHDR") {
+    return false;
+  }
+  auto big = [&head](std::size_t at) {
+    return (png_uint_32{head[at]} << 24) | (png_uint_32{head[at + 1]} << 16) | (png_uint_32{head[at + 2]} << 8) |
+           png_uint_32{head[at + 3]};
+  };
+  const png_uint_32 w = big(16), h = big(20);
+  const int depth = head[24], colourType = head[25];
+  if (depth != 8 || colourType != PNG_COLOR_TYPE_RGBA || w == 0 || h == 0 || w > kMaxSide || h > kMaxSide) {
+    return false;
+  }
+  width = static_cast<int>(w);
+  height = static_cast<int>(h);
+  return true;
+}
+
+void PngError(png_structp png, png_const_charp message) {
+  std::string& error = *static_cast<std::string*>(png_get_error_ptr(png));
+  error = message;
+  png_longjmp(png, 1);
+}
+void PngWarning(png_structp, png_const_charp) {}
+
+/// Reads the rows of an 8-bit RGBA PNG into `pixels` as they are in the file, as SDL_image
+/// reads them (no gamma applied). Uses no state outside its own, so it runs on any thread, which
+/// SDL_image's loader (an unguarded counter shared by every call) does not.
+bool ReadRgbaPng(std::FILE* in, int width, int height, Uint8* pixels, int pitch, std::string& error) {
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &error, PngError, PngWarning);
+  if (!png) return false;
+  png_infop info = png_create_info_struct(png);
+  // Nothing with a destructor lives in this frame: the error handler jumps back to here.
+  if (!info || setjmp(png_jmpbuf(png))) {
+    png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
+    return false;
+  }
+  png_init_io(png, in);
+  png_read_info(png, info);
+  const bool same = png_get_image_width(png, info) == static_cast<png_uint_32>(width) &&
+                    png_get_image_height(png, info) == static_cast<png_uint_32>(height) &&
+                    png_get_bit_depth(png, info) == 8 && png_get_color_type(png, info) == PNG_COLOR_TYPE_RGBA;
+  if (!same) png_error(png, "the file changed while it was read");
+  const int passes = png_set_interlace_handling(png);
+  png_read_update_info(png, info);
+  for (int pass = 0; pass < passes; ++pass) {
+    for (int y = 0; y < height; ++y) png_read_row(png, pixels + static_cast<std::ptrdiff_t>(y) * pitch, nullptr);
+  }
+  png_read_end(png, nullptr);
+  png_destroy_read_struct(&png, &info, nullptr);
+  return true;
+}
+
+/// The pixels of an 8-bit RGBA PNG; nullptr with `error`.
+SDL_Surface* DecodeRgbaPng(const std::string& file, int width, int height, std::string& error) {
+  std::FILE* in = std::fopen(file.c_str(), "rb");
+  if (!in) {
+    error = "cannot open the file";
+    return nullptr;
+  }
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+  if (!surface) {
+    error = SDL_GetError();
+  } else if (!ReadRgbaPng(in, width, height, static_cast<Uint8*>(surface->pixels), surface->pitch, error)) {
+    SDL_FreeSurface(surface);
+    surface = nullptr;
+  }
+  std::fclose(in);
+  return surface;
+}
+
+/// The pixels of `file` read in full on the calling thread: nullptr with `error`.
+SDL_Surface* ReadNow(const std::string& file, std::string& error) {
+  SDL_Surface* surface = AsRgba(IMG_Load(file.c_str()));
+  if (!surface) error = IMG_GetError();
+  return surface;
+}
 }  // namespace
 
 Bitmap::Bitmap(SDL_Surface* surface, std::string file)
     : surface_(surface), width_(surface->w), height_(surface->h), file_(std::move(file)), id_(nextId++) {}
 
+Bitmap::Bitmap(int width, int height, std::string file, std::future<Decoded> pending)
+    : pending_(std::move(pending)), surface_(nullptr), width_(width), height_(height), file_(std::move(file)),
+      id_(nextId++) {}
+
 Bitmap::~Bitmap() {
+  Settle();
   if (surface_) SDL_FreeSurface(surface_);
 }
 
@@ -31,24 +132,46 @@ std::shared_ptr<Bitmap> Bitmap::Adopt(SDL_Surface* surface) {
 }
 
 std::shared_ptr<Bitmap> Bitmap::Load(const std::string& file, std::string& error) {
-  SDL_Surface* loaded = IMG_Load(file.c_str());
-  if (!loaded) {
-    error = file + ": cannot read image: " + IMG_GetError();
+  int width = 0, height = 0;
+  if (RgbaPngSize(file, width, height)) {
+    auto pending = std::async(std::launch::async, [file, width, height] {
+      Decoded decoded;
+      decoded.surface = DecodeRgbaPng(file, width, height, decoded.error);
+      return decoded;
+    });
+    return std::shared_ptr<Bitmap>(new Bitmap(width, height, file, std::move(pending)));
+  }
+  std::string why;
+  SDL_Surface* surface = ReadNow(file, why);
+  if (!surface) {
+    error = file + ": cannot read image: " + why;
     return nullptr;
   }
-  SDL_Surface* rgba = AsRgba(loaded);
-  if (!rgba) {
-    error = file + ": cannot convert image: " + SDL_GetError();
-    return nullptr;
-  }
-  return std::shared_ptr<Bitmap>(new Bitmap(rgba, file));
+  return std::shared_ptr<Bitmap>(new Bitmap(surface, file));
+}
+
+void Bitmap::Settle() const {
+  if (!pending_.valid()) return;
+  Decoded decoded = pending_.get();
+  surface_ = decoded.surface;
+  if (surface_) return;
+  Log::Error(file_ + ": cannot read image: " + decoded.error);
+  // Transparent, so that what names the image draws nothing and finds nothing opaque.
+  surface_ = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_RGBA32);
+}
+
+bool Bitmap::released() const {
+  Settle();
+  return surface_ == nullptr;
 }
 
 SDL_Surface* Bitmap::surface() {
+  Settle();
   if (surface_) return surface_;
-  SDL_Surface* again = AsRgba(IMG_Load(file_.c_str()));
+  std::string why;
+  SDL_Surface* again = ReadNow(file_, why);
   if (!again || again->w != width_ || again->h != height_) {
-    const std::string why = again ? "its size has changed" : IMG_GetError();
+    if (again) why = "its size has changed";
     Log::Error(file_ + ": cannot read the image again: " + why);
     if (again) SDL_FreeSurface(again);
     return nullptr;
@@ -59,6 +182,7 @@ SDL_Surface* Bitmap::surface() {
 }
 
 void Bitmap::ReleasePixels() {
+  Settle();
   if (!surface_ || file_.empty()) return;
   alpha_.resize(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_));
   for (int y = 0; y < height_; ++y) {
@@ -71,7 +195,13 @@ void Bitmap::ReleasePixels() {
 }
 
 Bitmap::AlphaRow Bitmap::Alpha(int y) const {
-  if (!surface_) return {alpha_.data() + static_cast<std::ptrdiff_t>(y) * width_, 1};
+  Settle();
+  if (!surface_) {
+    if (!alpha_.empty()) return {alpha_.data() + static_cast<std::ptrdiff_t>(y) * width_, 1};
+    // Not even a transparent stand-in could be made: a row that shows nothing.
+    static const std::array<Uint8, kMaxSide> nothing{};
+    return {nothing.data(), 1};
+  }
   // RGBA32 keeps its bytes in R, G, B, A order whatever the machine's endianness.
   return {static_cast<const Uint8*>(surface_->pixels) + static_cast<std::ptrdiff_t>(y) * surface_->pitch + 3, 4};
 }

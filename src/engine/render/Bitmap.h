@@ -2,6 +2,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,7 +15,11 @@ class Bitmap {
  public:
   /// Takes ownership of `surface` and converts it to RGBA; nullptr when the surface is null.
   static std::shared_ptr<Bitmap> Adopt(SDL_Surface* surface);
-  /// Reads a PNG (or any format SDL_image knows) from an absolute path; nullptr with `error`.
+  /// Reads an image from an absolute path; nullptr with `error`. An 8-bit RGBA PNG (every
+  /// atlas) has its size read at once and its pixels decoded on a thread of their own, which
+  /// the first look at them waits for, so that the atlases a scene names decode side by side
+  /// while it builds; pixels that cannot be decoded are logged and leave it transparent. Any
+  /// other image SDL_image knows is read at once.
   static std::shared_ptr<Bitmap> Load(const std::string& file, std::string& error);
 
   ~Bitmap();
@@ -33,7 +38,7 @@ class Bitmap {
   /// opacity checks and the flash's silhouette read): a quarter of the memory. A bitmap made
   /// in memory has nowhere to read its colours again and keeps them.
   void ReleasePixels();
-  bool released() const { return surface_ == nullptr; }
+  bool released() const;
   /// The alpha of row `y`: its first pixel's, the next `step` bytes on.
   struct AlphaRow {
     const Uint8* first;
@@ -42,8 +47,17 @@ class Bitmap {
   AlphaRow Alpha(int y) const;
 
  private:
+  struct Decoded {
+    SDL_Surface* surface = nullptr;
+    std::string error;
+  };
   Bitmap(SDL_Surface* surface, std::string file);
-  SDL_Surface* surface_;
+  Bitmap(int width, int height, std::string file, std::future<Decoded> pending);
+  /// Takes the decoded pixels once they are there.
+  void Settle() const;
+  // Mutable: the pixels arrive from the decoding thread at the first look, const or not.
+  mutable std::future<Decoded> pending_;
+  mutable SDL_Surface* surface_;
   int width_, height_;
   std::string file_;  // empty when made in memory
   std::vector<Uint8> alpha_;  // while the pixels are released
