@@ -154,8 +154,11 @@ int Application::BuildWorld(const std::vector<std::string>& scenes) {
   auto& ui = world.AddSystem<UiSystem>(world, render);
   if (ads) ui.inputBlocked = [ads] { return ads->fullScreenShown(); };
   TouchControls::SetScreenSize(display.width(), display.height());
-  render.AddOverlay([](SDL_Renderer* r, int w, int h) { TouchControls::Draw(r, w, h); });
-  if (ads) render.AddOverlay([ads](SDL_Renderer* r, int w, int h) { ads->Draw(r, w, h); });
+  render.AddOverlay([](SDL_Renderer* r, int w, int h) { TouchControls::Draw(r, w, h); }, &TouchControls::Shows);
+  if (ads) render.AddOverlay([ads](SDL_Renderer* r, int w, int h) { ads->Draw(r, w, h); }, [ads] { return ads->shows(); });
+  // A window shows the last frame until another looks different; headless frames are drawn
+  // only for screenshots anyway.
+  render.SetSkipUnchangedFrames(!display.headless());
 
   input.clickHandler = [&ui](const std::string& label) {
     Button* button = ui.FindButtonByLabel(label);
@@ -217,8 +220,8 @@ int Application::RunLoop() {
         status = 1;
       }
     }
-    if (!o.headless && seen && !display.vsync()) {
-      // No vsync: sleep to a 60 Hz cap rather than spin.
+    if (!o.headless && seen && (!display.vsync() || !render.stats().shown)) {
+      // No vsync, or no frame presented to wait for it: sleep to a 60 Hz cap rather than spin.
       const auto next = previous + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                                        std::chrono::duration<double>(kFrameSeconds));
       std::this_thread::sleep_until(next);

@@ -374,4 +374,9 @@ void TouchControls::Draw(SDL_Renderer* renderer, int width, int height) {
   if (TouchOverlay* o = Overlay()) o->Draw(renderer, width, height);
 }
 
+bool TouchControls::Shows() {
+  const TouchOverlay* o = Overlay();
+  return o && (o->visible() || o->footButtonsVisible());
+}
+
 }  // namespace engine

@@ -134,6 +134,8 @@ class TouchControls {
   static void SetFootButtonsVisible(bool visible);
   static void SetScreenSize(int width, int height);
   static void Draw(SDL_Renderer* renderer, int width, int height);
+  /// Whether any control is shown, so that Draw draws something.
+  static bool Shows();
 };
 
 }  // namespace engine

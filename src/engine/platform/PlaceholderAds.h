@@ -35,6 +35,8 @@ class PlaceholderAds final : public Ads, public System {
   void EndFrame() override;
   /// Draws the banner and any full-screen placeholder over the frame.
   void Draw(SDL_Renderer* renderer, int width, int height) const;
+  /// Whether Draw draws anything: the banner or a full-screen placeholder is up.
+  bool shows() const { return bannerShown_ || showing_ != Showing::None; }
 
  private:
   enum class Showing { None, Interstitial, Rewarded };

@@ -141,6 +141,7 @@ std::unique_ptr<Display> Display::Open(const DisplayOptions& options, std::strin
     return nullptr;
   }
   if (!d->CreateRenderer(gpu ? RendererChoice::Gpu : RendererChoice::Software, error)) return nullptr;
+  SDL_AddEventWatch(&Display::WatchWindow, d.get());
   d->ResizeTarget();
   if (!d->direct_ && !d->target_) {
     error = std::string("display: cannot make the frame texture: ") + SDL_GetError();
@@ -184,6 +185,7 @@ bool Display::CreateRenderer(RendererChoice choice, std::string& error) {
 }
 
 Display::~Display() {
+  if (window_) SDL_DelEventWatch(&Display::WatchWindow, this);
   chunks_.reset();
   turned_.reset();
   for (auto& entry : textures_) DestroyTextures(entry.second);
@@ -248,9 +250,28 @@ void Display::Present() {
     if (!direct_) SDL_RenderCopy(renderer_, target_, nullptr, nullptr);
     SDL_RenderPresent(renderer_);
   }
+  EndFrame();
+}
+
+void Display::Keep() { EndFrame(); }
+
+void Display::EndFrame() {
   DropUnusedTextures();
   if (turned_) turned_->EndFrame();
   if (chunks_) chunks_->EndFrame();
+}
+
+std::uint64_t Display::pictureVersion() const {
+  return texturesMade_ + (turned_ ? turned_->changes() : 0) +
+         (chunks_ ? static_cast<std::uint64_t>(chunks_->builds()) : 0);
+}
+
+int Display::WatchWindow(void* display, SDL_Event* event) {
+  auto* self = static_cast<Display*>(display);
+  if (event->type == SDL_WINDOWEVENT && event->window.windowID == SDL_GetWindowID(self->window_)) {
+    self->windowChanged_ = true;
+  }
+  return 0;
 }
 
 SDL_Surface* Display::Capture() const {
@@ -308,6 +329,7 @@ SDL_Texture* Display::Texture(const std::shared_ptr<Bitmap>& bitmap, TextureVari
   const auto v = static_cast<std::size_t>(variant);
   SDL_Texture*& slot = cached.textures[v];
   if (slot || cached.failed[v]) return slot;
+  ++texturesMade_;
   const bool silhouette = variant == TextureVariant::Silhouette;
   SDL_Surface* white = silhouette ? WhiteSilhouette(*bitmap) : nullptr;
   SDL_Surface* source = silhouette ? white : bitmap->surface();

@@ -1,6 +1,7 @@
 #pragma once
 #include <SDL.h>
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -68,6 +69,16 @@ class Display {
   void BeginDraw();
   /// Finishes the frame and shows it.
   void Present();
+  /// Finishes a frame that would look as the last one shown: nothing is drawn or shown, and
+  /// what no frame uses is still let go.
+  void Keep();
+  /// Changes whenever a texture that frames draw from is made or drawn into (a bitmap's
+  /// texture, a kept chunk, a turned part), so equal versions and equal drawing are an equal
+  /// picture.
+  std::uint64_t pictureVersion() const;
+  /// True once after any event of the window (exposed, resized, shown, restored...): what it
+  /// shows may no longer be the last frame presented.
+  bool TakeWindowChanged() { return windowChanged_.exchange(false); }
 
   /// Writes the last presented frame as a PNG; false (and a logged error) when it cannot.
   bool Screenshot(const std::string& path) const;
@@ -93,6 +104,9 @@ class Display {
   /// A copy of the last frame in RGBA; the caller frees it.
   SDL_Surface* Capture() const;
   void DropUnusedTextures();
+  /// Housekeeping once a frame, shown or kept.
+  void EndFrame();
+  static int WatchWindow(void* display, SDL_Event* event);
 
   SDL_Window* window_ = nullptr;
   bool headlessFullscreen_ = false;
@@ -112,6 +126,9 @@ class Display {
   };
   static void DestroyTextures(Cached& cached);
   std::unordered_map<std::uint64_t, Cached> textures_;
+  std::uint64_t texturesMade_ = 0;
+  // Set by SDL's event watch, which some systems call from a thread of their own.
+  std::atomic<bool> windowChanged_{false};
   bool software_ = false;
   // Their textures go before the renderer.
   std::unique_ptr<TurnedParts> turned_;

@@ -11,13 +11,13 @@ namespace engine {
 RenderSystem::RenderSystem(World& world, Display& display)
     : world_(world), display_(display), batch_(display) {}
 
-int RenderSystem::AddOverlay(Overlay overlay) {
-  overlays_.emplace_back(nextOverlay_, std::move(overlay));
+int RenderSystem::AddOverlay(Overlay overlay, std::function<bool()> shows) {
+  overlays_.push_back({nextOverlay_, std::move(overlay), std::move(shows)});
   return nextOverlay_++;
 }
 
 void RenderSystem::RemoveOverlay(int id) {
-  std::erase_if(overlays_, [id](const auto& o) { return o.first == id; });
+  std::erase_if(overlays_, [id](const Placed& o) { return o.id == id; });
 }
 
 namespace {
@@ -149,13 +149,12 @@ void RenderSystem::EndFrame() {
 }
 
 void RenderSystem::DrawCamera(const Camera& camera, const std::vector<Entry>& entries) {
-  SDL_Renderer* sdl = display_.renderer();
   const Vec2 screen = display_.size();
   const PixelRect p = camera.pixelRect(screen);
   const SDL_Rect clip{static_cast<int>(p.x + 0.5f), static_cast<int>(p.y + 0.5f), static_cast<int>(p.w + 0.5f),
                       static_cast<int>(p.h + 0.5f)};
   if (clip.w <= 0 || clip.h <= 0) return;
-  SDL_RenderSetClipRect(sdl, &clip);
+  batch_.Clip(&clip);
   const Rect view = camera.ViewBounds(screen);
   auto seen = [&](const Entry& e) {
     return camera.cullingMask.Contains(e.renderer->entity().layer()) && view.Overlaps(e.bounds);
@@ -165,10 +164,7 @@ void RenderSystem::DrawCamera(const Camera& camera, const std::vector<Entry>& en
   // nothing.
   const bool hidden = first != entries.end() && first->renderer->CoversOpaquely(view);
   if (camera.clearFlags == Camera::ClearFlags::SolidColor && !hidden) {
-    const SDL_Color c = ToSdl(camera.clearColor);
-    SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(sdl, c.r, c.g, c.b, c.a);
-    SDL_RenderFillRect(sdl, &clip);
+    batch_.Fill(&clip, ToSdl(camera.clearColor));
     ++stats_.clears;
   }
   if (first != entries.end()) {
@@ -179,9 +175,8 @@ void RenderSystem::DrawCamera(const Camera& camera, const std::vector<Entry>& en
       e->renderer->Draw(context);
       ++stats_.renderersDrawn;
     }
-    batch_.Flush();
   }
-  SDL_RenderSetClipRect(sdl, nullptr);
+  batch_.Clip(nullptr);
 }
 
 void RenderSystem::Render() {
@@ -189,7 +184,11 @@ void RenderSystem::Render() {
   batch_.ResetStats();
   const int builds = display_.chunks() ? display_.chunks()->builds() : 0;
   display_.BeginDraw();
-  SDL_Renderer* sdl = display_.renderer();
+  FrameRecord* record = skipUnchanged_ ? &records_[recording_] : nullptr;
+  if (record) record->Clear();
+  // A frame drawn straight is one no record describes.
+  if (!record) shownOnce_ = false;
+  batch_.RecordInto(record);
   const std::vector<Camera*> cameras = ActiveCameras();
   // Screen not covered by any camera shows black, not the last frame; a camera that clears the
   // whole screen covers it already, and in software a fill of the whole frame is not free.
@@ -199,24 +198,43 @@ void RenderSystem::Render() {
     return c->clearFlags == Camera::ClearFlags::SolidColor && p.x <= 0.5f && p.y <= 0.5f &&
            p.x + p.w >= screen.x - 0.5f && p.y + p.h >= screen.y - 0.5f;
   });
-  if (!covered) {
-    SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
-    SDL_RenderFillRect(sdl, nullptr);
-  }
+  if (!covered) batch_.Fill(nullptr, {0, 0, 0, 255});
 
   Gather(entries_);
   for (const Camera* c : cameras) DrawCamera(*c, entries_);
   stats_.cameras = static_cast<int>(cameras.size());
-  if (screenPass_) {
-    screenPass_(batch_);
-    batch_.Flush();
-  }
-  for (const auto& [id, overlay] : overlays_) overlay(sdl, display_.width(), display_.height());
+  if (screenPass_) screenPass_(batch_);
+  batch_.RecordInto(nullptr);
   stats_.quads = batch_.stats().quads;
   stats_.batches = batch_.stats().batches;
   stats_.chunksBuilt = (display_.chunks() ? display_.chunks()->builds() : 0) - builds;
+  if (record && !ShowRecord(*record)) {
+    stats_.shown = false;
+    display_.Keep();
+    return;
+  }
+  SDL_Renderer* sdl = display_.renderer();
+  for (const Placed& o : overlays_) o.draw(sdl, display_.width(), display_.height());
   display_.Present();
+}
+
+bool RenderSystem::ShowRecord(const FrameRecord& record) {
+  // Every change of the window counts, even when this frame is not the same as the last.
+  const bool windowChanged = display_.TakeWindowChanged();
+  const bool overlayUp =
+      std::any_of(overlays_.begin(), overlays_.end(), [](const Placed& o) { return !o.shows || o.shows(); });
+  const std::uint64_t version = display_.pictureVersion();
+  const bool same = shownOnce_ && !windowChanged && !overlayUp && version == shownVersion_ &&
+                    display_.width() == shownWidth_ && display_.height() == shownHeight_ &&
+                    record == records_[1 - recording_];
+  if (same) return false;
+  record.Play(display_.renderer());
+  shownOnce_ = true;
+  shownVersion_ = version;
+  shownWidth_ = display_.width();
+  shownHeight_ = display_.height();
+  recording_ = 1 - recording_;
+  return true;
 }
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/World.h"
+#include "engine/render/FrameRecord.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteBatch.h"
 
@@ -32,8 +33,9 @@ class RenderSystem final : public System {
   void Render() override;
 
   /// Draws after the cameras and the screen pass, in the order added (touch controls, banners).
-  /// The returned id removes it.
-  int AddOverlay(Overlay overlay);
+  /// `shows` tells whether it draws anything now: a frame with an overlay up is always drawn
+  /// (as it is whenever `shows` is not given). The returned id removes it.
+  int AddOverlay(Overlay overlay, std::function<bool()> shows = {});
   void RemoveOverlay(int id);
   /// The pass drawn over every camera in screen pixels; one at a time (the UI sets it).
   void SetScreenPass(ScreenPass pass) { screenPass_ = std::move(pass); }
@@ -47,6 +49,8 @@ class RenderSystem final : public System {
     int chunksBuilt = 0;
     /// Cameras that filled their view with their colour (not those under an opaque sky).
     int clears = 0;
+    /// False when the frame would have looked as the last one shown, which was kept instead.
+    bool shown = true;
   };
   /// The player's key between fullscreen and a window; `fullscreenToggled` hears the new mode.
   void ToggleFullscreen();
@@ -60,6 +64,11 @@ class RenderSystem final : public System {
   /// default, and the picture is the same either way.
   bool cacheStaticLayers() const { return cacheStaticLayers_; }
   void SetCacheStaticLayers(bool cache) { cacheStaticLayers_ = cache; }
+
+  /// Whether a frame that would look as the last one shown is left undrawn, the last one kept
+  /// on the screen (a window, where drawing is most of what a frame costs); off by default.
+  bool skipUnchangedFrames() const { return skipUnchanged_; }
+  void SetSkipUnchangedFrames(bool skip) { skipUnchanged_ = skip; }
 
   /// Counts of the last drawn frame.
   const Stats& stats() const { return stats_; }
@@ -84,6 +93,9 @@ class RenderSystem final : public System {
   /// drawn in between: the picture stays the same and batches break less.
   void GroupByTexture(std::vector<Entry>& entries);
   void DrawCamera(const Camera& camera, const std::vector<Entry>& entries);
+  /// Draws the frame kept in `record`, unless it would look as the last one shown; whether it
+  /// drew.
+  bool ShowRecord(const FrameRecord& record);
 
   World& world_;
   Display& display_;
@@ -92,7 +104,19 @@ class RenderSystem final : public System {
   std::vector<Entry> entries_;
   std::vector<Run> runs_;  // kept between frames for their storage
   ScreenPass screenPass_;
-  std::vector<std::pair<int, Overlay>> overlays_;
+  struct Placed {
+    int id;
+    Overlay draw;
+    std::function<bool()> shows;
+  };
+  std::vector<Placed> overlays_;
+  bool skipUnchanged_ = false;
+  /// The frame being drawn and the last one shown, by turns.
+  FrameRecord records_[2];
+  int recording_ = 0;
+  bool shownOnce_ = false;
+  std::uint64_t shownVersion_ = 0;
+  int shownWidth_ = 0, shownHeight_ = 0;
   int nextOverlay_ = 1;
   std::uint64_t visibilityPass_ = 0;
   std::vector<Ref<Renderer>> visible_;

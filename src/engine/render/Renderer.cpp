@@ -40,6 +40,7 @@ bool DrawKept(DrawContext& context, const ChunkCache::Key& key, std::span<const 
   // chunk is copied on its own anyway).
   context.batch.Flush();
   const ChunkCache::Chunk* chunk = context.chunks->Get(key, content, at.w, at.h, [&] {
+    const SpriteBatch::Direct now(context.batch);  // into the chunk, whether or not the frame is kept
     if (source) SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
     draw();
     context.batch.Flush();

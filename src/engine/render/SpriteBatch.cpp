@@ -4,6 +4,7 @@
 
 #include "engine/render/Bitmap.h"
 #include "engine/render/Display.h"
+#include "engine/render/FrameRecord.h"
 #include "engine/render/Sprite.h"
 
 namespace engine {
@@ -130,12 +131,41 @@ void SpriteBatch::AddQuad(SDL_Texture* texture, const SDL_Rect& at, const std::a
 void SpriteBatch::Copy(SDL_Texture* texture, const SDL_Rect& source, int x, int y, SDL_Color color) {
   Flush();
   const SDL_Rect at{x, y, source.w, source.h};
-  SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
-  SDL_SetTextureAlphaMod(texture, color.a);
-  SDL_RenderCopy(display_.renderer(), texture, &source, &at);
+  if (record_) {
+    record_->Copy(texture, source, at, color);
+  } else {
+    FrameRecord::DrawCopy(display_.renderer(), texture, source, at, color);
+  }
   ++stats_.quads;
   ++stats_.batches;
 }
+
+void SpriteBatch::Fill(const SDL_Rect* rect, SDL_Color color) {
+  Flush();
+  if (record_) {
+    record_->Fill(rect, color);
+  } else {
+    FrameRecord::DrawFill(display_.renderer(), rect, color);
+  }
+}
+
+void SpriteBatch::Clip(const SDL_Rect* rect) {
+  Flush();
+  if (record_) {
+    record_->Clip(rect);
+  } else {
+    SDL_RenderSetClipRect(display_.renderer(), rect);
+  }
+}
+
+void SpriteBatch::RecordInto(FrameRecord* record) {
+  Flush();
+  record_ = record;
+}
+
+SpriteBatch::Direct::Direct(SpriteBatch& batch) : batch_(batch), kept_(batch.record_) { batch.RecordInto(nullptr); }
+
+SpriteBatch::Direct::~Direct() { batch_.RecordInto(kept_); }
 
 void SpriteBatch::Emit(SDL_Texture* texture, const Sprite& sprite, std::span<const SpritePiece> pieces,
                        const Mat4& toScreen, SDL_Color color, bool wholePixels) {
@@ -225,10 +255,11 @@ void SpriteBatch::DrawRect(const Rect& local, const Mat4& toScreen, Color color)
 
 void SpriteBatch::Flush() {
   if (vertices_.empty()) return;
-  // Untextured triangles blend by the renderer's draw mode rather than a texture's.
-  if (!texture_) SDL_SetRenderDrawBlendMode(display_.renderer(), SDL_BLENDMODE_BLEND);
-  SDL_RenderGeometry(display_.renderer(), texture_, vertices_.data(), static_cast<int>(vertices_.size()),
-                     indices_.data(), static_cast<int>(indices_.size()));
+  if (record_) {
+    record_->Geometry(texture_, vertices_, indices_);
+  } else {
+    FrameRecord::DrawGeometry(display_.renderer(), texture_, vertices_, indices_);
+  }
   ++stats_.batches;
   vertices_.clear();
   indices_.clear();

@@ -12,6 +12,7 @@
 namespace engine {
 
 class Display;
+class FrameRecord;
 struct Sprite;
 
 /// How a sprite covers its area: once, 9-sliced (corners kept, edges and middle stretched) or
@@ -56,8 +57,29 @@ class SpriteBatch {
   void DrawPieceAt(const Sprite& sprite, const SpritePiece& piece, const SDL_Rect& at, Color tint);
   /// A filled rectangle in local units.
   void DrawRect(const Rect& local, const Mat4& toScreen, Color color);
+  /// Sets `rect` of the frame (all of it when null) to `color`, without blending.
+  void Fill(const SDL_Rect* rect, SDL_Color color);
+  /// Clips what follows to `rect`; nothing clipped when null.
+  void Clip(const SDL_Rect* rect);
   /// Draws what is queued; call before anything draws with the renderer directly.
   void Flush();
+
+  /// From now on the frame's drawing is kept in `record` instead of drawn (straight to the
+  /// renderer again when null).
+  void RecordInto(FrameRecord* record);
+  /// Within its scope drawing goes straight to the renderer, into a picture made now (a kept
+  /// chunk), whatever the frame's drawing goes into.
+  class Direct {
+   public:
+    explicit Direct(SpriteBatch& batch);
+    ~Direct();
+    Direct(const Direct&) = delete;
+    Direct& operator=(const Direct&) = delete;
+
+   private:
+    SpriteBatch& batch_;
+    FrameRecord* kept_;
+  };
 
   struct Stats {
     int quads = 0;
@@ -75,6 +97,7 @@ class SpriteBatch {
                   SDL_Color color);
 
   Display& display_;
+  FrameRecord* record_ = nullptr;
   SDL_Texture* texture_ = nullptr;
   std::vector<SDL_Vertex> vertices_;
   std::vector<int> indices_;

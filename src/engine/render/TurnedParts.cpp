@@ -49,6 +49,7 @@ void TurnedParts::Clear() {
   for (const Page& page : pages_) SDL_DestroyTexture(page.texture);
   pages_.clear();
   parts_.clear();
+  ++changes_;
 }
 
 void TurnedParts::EndFrame() {
@@ -90,6 +91,7 @@ const TurnedParts::Part& TurnedParts::Get(SDL_Texture* source, const std::array<
   const Key key{source, {uvs[0].x, uvs[2].y, uvs[2].x, uvs[0].y}, turn, w, h, mirror};
   if (auto it = parts_.find(key); it != parts_.end()) return it->second;
   Part& part = parts_[key];  // stays without a page when it cannot be made
+  ++changes_;
   const float angle = static_cast<float>(turn) * 2 * 3.14159265f / 256;
   const Vec2 e1 = Vec2(std::cos(angle), std::sin(angle)) * static_cast<float>(w);
   const Vec2 e2 = (mirror ? Vec2(-std::sin(angle), std::cos(angle)) : Vec2(std::sin(angle), -std::cos(angle))) *

@@ -46,6 +46,8 @@ class TurnedParts {
   void Clear();
 
   std::size_t size() const { return parts_.size(); }
+  /// Counts every part made and every start over: what the pages show changed when it did.
+  std::uint64_t changes() const { return changes_; }
   std::size_t pages() const { return pages_.size(); }
 
  private:
@@ -71,6 +73,7 @@ class TurnedParts {
   std::unordered_map<Key, Part, KeyHash> parts_;
   std::vector<Page> pages_;
   std::vector<Uint32> pixels_;  // a part read back, reused
+  std::uint64_t changes_ = 0;
 };
 
 }  // namespace engine
