@@ -10,7 +10,7 @@ RIFFRUN_REGISTER_COMPONENT(Overlay);
 bool Overlay::IsUp() const {
   if (!isActiveAndEnabled() || isDestroying()) return false;
   const CanvasGroup* group = GetComponent<CanvasGroup>();
-  return !group || group->alpha > 0;
+  return !group || group->alpha > 0 || upWhileTransparent;
 }
 
 bool Overlay::Outranked() const {
@@ -20,9 +20,14 @@ bool Overlay::Outranked() const {
   return false;
 }
 
-// Late, so the fades of this frame have set every group's alpha.
-void Overlay::OnLateUpdate() {
+// Late in each frame, so the fades of the frame have set every group's alpha, and at once when it
+// comes up: one shown in the middle of a frame (a sign's panel as the Guy walks up) would
+// otherwise draw that frame over a higher one.
+void Overlay::ShowUnlessOutranked() {
   if (Canvas* canvas = GetComponent<Canvas>()) canvas->SetEnabled(!Outranked());
 }
 
-void Overlay::Fields(FieldVisitor& v) { v("rank", rank); }
+void Overlay::Fields(FieldVisitor& v) {
+  v("rank", rank);
+  v("upWhileTransparent", upWhileTransparent);
+}

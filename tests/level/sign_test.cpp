@@ -1,10 +1,12 @@
 // The tutorial's signs: the panel comes up near the Guy and names the controls of the device in use.
 #include <gtest/gtest.h>
 
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 #include "game/GameManager.h"
 #include "level/TutorialSign.h"
 #include "player/GuyFixture.h"
+#include "screens/Overlay.h"
 
 namespace {
 
@@ -65,6 +67,22 @@ TEST_F(TutorialSignTest, ATextNamingNoControlIsReportedAndShownAsWritten) {
   EXPECT_TRUE(Logged("TutorialSign: TutorialSign field 'text' leaves a '{' open"));
   EXPECT_TRUE(Shown(sign));
   EXPECT_EQ(Label(sign), "Press Jmup to jump {Fire1");
+}
+
+TEST_F(TutorialSignTest, ItsPanelWaitsForTheLevelsTitleToGo) {
+  engine::Entity& title = world.CreateEntity("LevelTitle");
+  title.AddComponent<engine::Canvas>();
+  title.AddComponent<engine::CanvasGroup>().alpha = 1;
+  title.AddComponent<Overlay>().rank = OverlayRank::LevelTitle;
+  Spawn({1, kFloorTop});
+  const TutorialSign& sign = Place("Press {Jump} to jump.");
+  Step();
+  ASSERT_TRUE(Shown(sign));
+  const engine::Canvas* canvas = sign.panel->GetComponent<engine::Canvas>();
+  EXPECT_FALSE(canvas->enabled()) << "drawn over the title";
+  world.Destroy(title);
+  Step();
+  EXPECT_TRUE(canvas->enabled());
 }
 
 }  // namespace

@@ -252,6 +252,7 @@ TEST_F(Screens, AnOverlayIsHiddenWhileAHigherOneIsUp) {
     OverlayRank shown, other;
     float otherAlpha;
     bool stays;
+    bool otherUpWhileTransparent = false;
   };
   const Case cases[] = {
       {OverlayRank::GameOver, OverlayRank::Loading, 0.05f, false},
@@ -261,17 +262,22 @@ TEST_F(Screens, AnOverlayIsHiddenWhileAHigherOneIsUp) {
       {OverlayRank::Dialog, OverlayRank::GameOver, 1, true},
       {OverlayRank::Loading, OverlayRank::LevelTitle, 1, true},
       {OverlayRank::GameOver, OverlayRank::GameOver, 1, true},
+      {OverlayRank::Sign, OverlayRank::LevelTitle, 1, false},
+      {OverlayRank::LevelTitle, OverlayRank::Sign, 1, true},
+      {OverlayRank::Sign, OverlayRank::LevelTitle, 0, false, true},  // a title about to come in
   };
-  const auto make = [&](OverlayRank rank, float alpha) -> Entity& {
+  const auto make = [&](OverlayRank rank, float alpha, bool upWhileTransparent) -> Entity& {
     Entity& e = world.CreateEntity("Overlay");
     e.AddComponent<Canvas>();
     e.AddComponent<CanvasGroup>().alpha = alpha;
-    e.AddComponent<Overlay>().rank = rank;
+    Overlay& overlay = e.AddComponent<Overlay>();
+    overlay.rank = rank;
+    overlay.upWhileTransparent = upWhileTransparent;
     return e;
   };
   for (const Case& c : cases) {
-    Entity& shown = make(c.shown, 1);
-    Entity& other = make(c.other, c.otherAlpha);
+    Entity& shown = make(c.shown, 1, false);
+    Entity& other = make(c.other, c.otherAlpha, c.otherUpWhileTransparent);
     Step();
     const std::string what = EnumName(c.shown) + " with " + EnumName(c.other);
     EXPECT_EQ(shown.GetComponent<Canvas>()->enabled(), c.stays) << what;
@@ -292,6 +298,32 @@ TEST_F(Screens, AControlsScreenInAWorldWithoutInputSaysSoOnceAndWaitsForNothing)
   screen->ResetToDefaults();
   Step();
   EXPECT_EQ(Count("ControlsScreen: this world has no input system"), 1);
+}
+
+// A sign's panel shown as the Guy walks up, in the middle of a frame: switched off at once under
+// the level's title, not only at the end of the frame after, when it would have drawn one.
+TEST_F(Screens, AnOverlayComingUpUnderAHigherOneIsOffFromTheStart) {
+  Entity& title = world.CreateEntity("Title");
+  title.AddComponent<Canvas>();
+  title.AddComponent<CanvasGroup>().alpha = 1;
+  title.AddComponent<Overlay>().rank = OverlayRank::LevelTitle;
+  Entity& panel = world.CreateEntity("Panel");
+  panel.SetActive(false);
+  Canvas& canvas = panel.AddComponent<Canvas>();
+  panel.AddComponent<Overlay>().rank = OverlayRank::Sign;
+  Step();
+  for (int shown = 0; shown < 2; ++shown) {
+    panel.SetActive(true);
+    EXPECT_FALSE(canvas.enabled()) << "shown a " << (shown ? "second" : "first") << " time";
+    Step();
+    EXPECT_FALSE(canvas.enabled());
+    panel.SetActive(false);
+    Step();
+  }
+  world.Destroy(title);
+  Step();
+  panel.SetActive(true);
+  EXPECT_TRUE(canvas.enabled()) << "nothing above it";
 }
 
 }  // namespace
