@@ -62,5 +62,5 @@ Sequence CanvasFade::_FadeOut() {
 
 void CanvasFade::Fields(FieldVisitor& v) {
   v("canvasGroup", canvasGroup);
-  v("fadeSpeed", fadeSpeed);
+  v("fadeSpeed", fadeSpeed, FieldRange::Above(0));
 }

@@ -10,7 +10,7 @@ class CanvasFade : public engine::Component {
   RIFFRUN_COMPONENT(CanvasFade)
  public:
   engine::Ref<engine::CanvasGroup> canvasGroup;
-  /// Alpha per frame: a fade takes about 1 / fadeSpeed frames.
+  /// Alpha per frame: a fade takes about 1 / fadeSpeed frames, so it must be above 0.
   float fadeSpeed = 0.05f;
 
   void FadeIn();

@@ -168,7 +168,7 @@ void PlayerDoll::Fields(FieldVisitor& v) {
   v("movingRight", movingRight);
   v("movingLeft", movingLeft);
   v("deltaForce", deltaForce);
-  v("deltaBalanceHands", deltaBalanceHands);
+  v("deltaBalanceHands", deltaBalanceHands, FieldRange::Above(0));
   v("targetForce", targetForce);
   v("rightButtonPressed", rightButtonPressed);
   v("leftButtonPresed", leftButtonPresed);

@@ -81,6 +81,13 @@ INSTANTIATE_TEST_SUITE_P(
                     R"({"template": "Level/SawTrap", "overrides": {"Animator": {"states": [
                         {"name": "spin", "frames": ["sprites/props.png#saw_0"], "fps": 1e39}]}}})",
                     {"component Animator, field 'states[0]', field 'fps': 1e+39 does not fit a float field"}},
+        // A fade that never ends holds its screen for ever: a loading screen, the whole game.
+        HostileCase{"FadeThatNeverEnds",
+                    R"({"template": "UI/Screens/LoadingScreen", "overrides": {"CanvasFade": {"fadeSpeed": 0}}})",
+                    {"entity 'LoadingScreen', component CanvasFade, field 'fadeSpeed': must be greater than 0"}},
+        HostileCase{"HandsThatNeverBalance",
+                    R"({"template": "Special/DollBody", "overrides": {"PlayerDoll": {"deltaBalanceHands": -10}}})",
+                    {"component PlayerDoll, field 'deltaBalanceHands': must be greater than 0"}},
         HostileCase{"AnimationAtZeroFramesASecond",
                     R"({"template": "Level/SawTrap", "overrides": {"Animator": {"states": [
                         {"name": "spin", "frames": ["sprites/props.png#saw_0"], "fps": 0}]}}})",
