@@ -167,7 +167,7 @@ void PlayerDoll::Fields(FieldVisitor& v) {
   v("canMoveLeft", canMoveLeft);
   v("movingRight", movingRight);
   v("movingLeft", movingLeft);
-  v("deltaForce", deltaForce);
+  v("deltaForce", deltaForce, FieldRange::Above(0));
   v("deltaBalanceHands", deltaBalanceHands, FieldRange::Above(0));
   v("targetForce", targetForce);
   v("rightButtonPressed", rightButtonPressed);

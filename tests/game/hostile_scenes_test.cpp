@@ -88,6 +88,9 @@ INSTANTIATE_TEST_SUITE_P(
         HostileCase{"HandsThatNeverBalance",
                     R"({"template": "Special/DollBody", "overrides": {"PlayerDoll": {"deltaBalanceHands": -10}}})",
                     {"component PlayerDoll, field 'deltaBalanceHands': must be greater than 0"}},
+        HostileCase{"LegsThatNeverRecover",
+                    R"({"template": "Special/DollBody", "overrides": {"PlayerDoll": {"deltaForce": 0}}})",
+                    {"component PlayerDoll, field 'deltaForce': must be greater than 0"}},
         HostileCase{"AnimationAtZeroFramesASecond",
                     R"({"template": "Level/SawTrap", "overrides": {"Animator": {"states": [
                         {"name": "spin", "frames": ["sprites/props.png#saw_0"], "fps": 0}]}}})",
