@@ -10,6 +10,8 @@ using namespace engine;
 
 RIFFRUN_REGISTER_COMPONENT(BulletController);
 
+void BulletController::Require(Requirements& r) const { r.Need<Rigidbody2D>(); }
+
 namespace {
 constexpr float kDegreesPerRadian = 57.29578f;
 constexpr float kExplosionSeconds = 0.3f;

@@ -17,6 +17,7 @@ class BulletController : public engine::Component {
     if (collision.other) HandleCollision(*collision.other);
   }
   void Fields(engine::FieldVisitor& v) override { v("explosionEffect", explosionEffect); }
+  void Require(engine::Requirements& r) const override;
 
  private:
   void HandleCollision(engine::Entity& collisionObject);

@@ -7,6 +7,8 @@
 using namespace engine;
 
 RIFFRUN_REGISTER_COMPONENT(DamageFeedbackEffect);
+
+void DamageFeedbackEffect::Require(Requirements& r) const { r.Need<Renderer>("Renderer"); }
 RIFFRUN_METHOD(DamageFeedbackEffect, PlayDamageEffect);
 RIFFRUN_METHOD(DamageFeedbackEffect, StopBlinkDamageEffect);
 

@@ -24,6 +24,7 @@ class DamageFeedbackEffect : public engine::Component {
 
   void OnCreate() override;
   void Fields(engine::FieldVisitor& v) override;
+  void Require(engine::Requirements& r) const override;
 
  private:
   void SetFlash(float amount);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/core/Log.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/render/SpriteRenderer.h"
 
@@ -10,9 +9,10 @@ using namespace engine;
 
 RIFFRUN_REGISTER_COMPONENT(HangingChain);
 
+void HangingChain::Require(Requirements& r) const { r.Need<SpriteRenderer>(); }
+
 void HangingChain::OnCreate() {
   renderer_ = GetComponent<SpriteRenderer>();
-  if (!renderer_) Log::Error("HangingChain on '" + entity().Path() + "' has no sprite to draw");
 }
 
 void HangingChain::OnStart() {

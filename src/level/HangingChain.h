@@ -21,6 +21,7 @@ class HangingChain : public engine::Component {
   void OnStart() override;
   void OnLateUpdate() override;
   void Fields(engine::FieldVisitor& v) override;
+  void Require(engine::Requirements& r) const override;
 
   /// The height of the chain's top, fixed at its start.
   float Top() const { return top_; }

@@ -11,6 +11,8 @@ using namespace engine;
 
 RIFFRUN_REGISTER_COMPONENT(MisilePlatform);
 
+void MisilePlatform::Require(Requirements& r) const { r.Need<BoxCollider2D>(); }
+
 namespace {
 constexpr double kDiveDelay = 0.2;
 constexpr float kNoseDown = -90.0f;

@@ -20,6 +20,7 @@ class MisilePlatform : public engine::Component, public ISceneStateReporter {
   void OnLoadNewLevel() override {}
   void OnDisable() override;
   void Fields(engine::FieldVisitor& v) override;
+  void Require(engine::Requirements& r) const override;
 
  private:
   engine::Sequence Dive();

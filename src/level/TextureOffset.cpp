@@ -1,6 +1,5 @@
 #include "level/TextureOffset.h"
 
-#include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/render/Renderer.h"
 
@@ -8,13 +7,14 @@ using namespace engine;
 
 RIFFRUN_REGISTER_COMPONENT(TextureOffset);
 
+void TextureOffset::Require(Requirements& r) const { r.Need<Renderer>("Renderer"); }
+
 namespace {
 constexpr double kWidthsPerSecond = 0.009;
 }  // namespace
 
 void TextureOffset::OnCreate() {
   renderer_ = GetComponent<Renderer>();
-  if (!renderer_) Log::Error("TextureOffset on '" + entity().Path() + "' has no renderer to scroll");
 }
 
 void TextureOffset::OnUpdate() {

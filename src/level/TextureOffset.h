@@ -10,6 +10,7 @@ class Renderer;
 class TextureOffset : public engine::Component {
   RIFFRUN_COMPONENT(TextureOffset)
  public:
+  void Require(engine::Requirements& r) const override;
   void OnCreate() override;
   void OnUpdate() override;
 

@@ -10,6 +10,8 @@ using namespace engine;
 
 RIFFRUN_REGISTER_COMPONENT(ClimbingZone);
 
+void ClimbingZone::Require(Requirements& r) const { r.Need<BoxCollider2D>(); }
+
 namespace {
 // The overlay exists only on the touch build; asking for it elsewhere would make one.
 JoysticksUIController* TouchOverlay() {

@@ -15,6 +15,7 @@ class ClimbingZone : public engine::Component {
   void OnFixedUpdate() override;
   void OnDisable() override;
   void Fields(engine::FieldVisitor& v) override;
+  void Require(engine::Requirements& r) const override;
 
  private:
   bool GuyInside() const;

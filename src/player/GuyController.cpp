@@ -22,6 +22,11 @@ using namespace engine;
 
 RIFFRUN_REGISTER_COMPONENT(GuyController);
 
+void GuyController::Require(Requirements& r) const {
+  r.Need<Rigidbody2D>();
+  r.Need<Collider2D>("Collider2D");
+}
+
 namespace {
 constexpr float kWallSlideSpeed = 0.7f;       // units per second, downwards
 constexpr float kWallJumpHorizontal = 2.0f;    // times the last horizontal input

@@ -89,6 +89,7 @@ class GuyController : public engine::Component, public IDamageReporter, public I
   void OnCreate() override;
   void OnUpdate() override;
   void Fields(engine::FieldVisitor& v) override;
+  void Require(engine::Requirements& r) const override;
 
  private:
   void CheckWall();

@@ -11,6 +11,8 @@ using namespace engine;
 
 RIFFRUN_REGISTER_COMPONENT(MoneyController);
 
+void MoneyController::Require(Requirements& r) const { r.Need<Rigidbody2D>(); }
+
 void MoneyController::OnCreate() { createdAt_ = world().clock().time; }
 
 void MoneyController::OnStart() { rb = GetComponent<Rigidbody2D>(); }

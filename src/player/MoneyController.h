@@ -25,6 +25,7 @@ class MoneyController : public engine::Component {
   void OnTriggerBegin(engine::Entity& other) override { GiveMoney(other); }
   void OnCollisionBegin(const engine::Collision2D& collision) override;
   void Fields(engine::FieldVisitor& v) override;
+  void Require(engine::Requirements& r) const override;
 
  private:
   double createdAt_ = 0;

@@ -10,6 +10,8 @@ using namespace engine;
 
 RIFFRUN_REGISTER_COMPONENT(ParallaxLayer);
 
+void ParallaxLayer::Require(Requirements& r) const { r.Need<SpriteRenderer>(); }
+
 void ParallaxLayer::OnCreate() {
   startX_ = transform().localPosition().x;
   if (follow < 0 || follow > 1) {

@@ -14,6 +14,7 @@ class ParallaxLayer : public engine::Component {
   void OnCreate() override;
   void OnLateUpdate() override;
   void Fields(engine::FieldVisitor& v) override;
+  void Require(engine::Requirements& r) const override;
 
  private:
   /// One picture's width in the parent's units: the period of the layer's pattern.

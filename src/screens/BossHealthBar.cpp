@@ -12,6 +12,8 @@ using namespace engine;
 
 RIFFRUN_REGISTER_COMPONENT(BossHealthBar);
 
+void BossHealthBar::Require(Requirements& r) const { r.Need<Canvas>(); }
+
 void BossHealthBar::OnCreate() {
   boss_ = entity().GetComponentInParent<FinalBossBehaviour>();
   if (RectTransform* bar = fill.get(); bar && fullWidth <= 0) fullWidth = bar->sizeDelta.x;

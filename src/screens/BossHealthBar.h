@@ -30,6 +30,7 @@ class BossHealthBar : public engine::Component, public IFinalBossStateReporter {
   void OnCreate() override;
   void OnLateUpdate() override;
   void Fields(engine::FieldVisitor& v) override;
+  void Require(engine::Requirements& r) const override;
 
  private:
   void Show(bool shown);

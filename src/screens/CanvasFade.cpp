@@ -10,6 +10,8 @@
 using namespace engine;
 
 RIFFRUN_REGISTER_COMPONENT(CanvasFade);
+
+void CanvasFade::Require(Requirements& r) const { r.Need<CanvasGroup>(); }
 RIFFRUN_METHOD(CanvasFade, FadeIn);
 RIFFRUN_METHOD(CanvasFade, FadeOut);
 

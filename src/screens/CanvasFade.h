@@ -20,6 +20,7 @@ class CanvasFade : public engine::Component {
 
   void OnCreate() override;
   void Fields(engine::FieldVisitor& v) override;
+  void Require(engine::Requirements& r) const override;
 
  private:
   void TakeGroup();

@@ -12,6 +12,8 @@
 using namespace engine;
 
 RIFFRUN_REGISTER_COMPONENT(DialogUI);
+
+void DialogUI::Require(Requirements& r) const { r.Need<Canvas>(); }
 RIFFRUN_METHOD(DialogUI, OnPositiveButtonClick);
 RIFFRUN_METHOD(DialogUI, OnNegativeButtonClick);
 RIFFRUN_METHOD(DialogUI, OnCancelButtonClick);

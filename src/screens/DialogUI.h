@@ -55,6 +55,8 @@ class DialogUI : public engine::Component {
 
   void Fields(engine::FieldVisitor& v) override;
 
+  void Require(engine::Requirements& r) const override;
+
  private:
   engine::Sequence ExpandDialog();
   engine::Sequence _HideDialog();

@@ -7,6 +7,8 @@ using namespace engine;
 
 RIFFRUN_REGISTER_COMPONENT(Overlay);
 
+void Overlay::Require(Requirements& r) const { r.Need<Canvas>(); }
+
 bool Overlay::IsUp() const {
   if (!isActiveAndEnabled() || isDestroying()) return false;
   const CanvasGroup* group = GetComponent<CanvasGroup>();

@@ -29,6 +29,7 @@ class Overlay : public engine::Component {
   void OnEnable() override { ShowUnlessOutranked(); }
   void OnLateUpdate() override { ShowUnlessOutranked(); }
   void Fields(engine::FieldVisitor& v) override;
+  void Require(engine::Requirements& r) const override;
 
  private:
   /// Its canvas off while it is outranked, on otherwise.

@@ -17,6 +17,8 @@
 using namespace engine;
 
 RIFFRUN_REGISTER_COMPONENT(AimController);
+
+void AimController::Require(Requirements& r) const { r.Need<Rigidbody2D>(); }
 RIFFRUN_METHOD(AimController, ExecuteKillPlayer);
 
 void AimController::OnStart() { rb = GetComponent<Rigidbody2D>(); }

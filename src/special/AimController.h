@@ -40,6 +40,7 @@ class AimController : public engine::Component {
   void OnStart() override;
   void OnUpdate() override;
   void Fields(engine::FieldVisitor& v) override;
+  void Require(engine::Requirements& r) const override;
 
  private:
   void Chase(const engine::Entity& limb);

@@ -10,6 +10,8 @@ using namespace engine;
 
 RIFFRUN_REGISTER_COMPONENT(BalanceDoll);
 
+void BalanceDoll::Require(Requirements& r) const { r.Need<Rigidbody2D>(); }
+
 float LerpAngle(float from, float to, float t) { return from + DeltaAngle(from, to) * std::clamp(t, 0.0f, 1.0f); }
 
 void BalanceDoll::OnStart() { rigidbody2D = GetComponent<Rigidbody2D>(); }

@@ -22,6 +22,7 @@ class BalanceDoll : public engine::Component {
   void OnStart() override;
   void OnUpdate() override;
   void Fields(engine::FieldVisitor& v) override;
+  void Require(engine::Requirements& r) const override;
 };
 
 /// `from` turned towards `to` along the shorter way by the fraction `t` (clamped to 0..1).

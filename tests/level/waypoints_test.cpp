@@ -4,6 +4,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "engine/core/SceneFile.h"
 #include "engine/render/RenderFixture.h"
 #include "level/FollowWayPoints.h"
 #include "level/LevelFixture.h"
@@ -231,10 +232,14 @@ TEST_F(Scrolling, TheOffsetFollowsTheGameClockAndTheTiledTextureMoves) {
   EXPECT_TRUE(rendertest::Near(Pixel(56, 40), rendertest::kRed));
 }
 
-TEST_F(WorldTest, ScrollingWithoutARendererIsReported) {
-  world.CreateEntity("Sky").AddComponent<TextureOffset>();
-  EXPECT_TRUE(Logged("'Sky'"));
-  Step();
+TEST_F(WorldTest, ScrollingWithoutARendererIsReportedAtLoad) {
+  std::string error;
+  const auto file = engine::SceneFile::Parse(R"({"entities": [{"name": "Sky", "components": [{"type": "TextureOffset"}]}]})",
+                                             "sky.json", error);
+  ASSERT_NE(file, nullptr) << error;
+  file->Instantiate(world);
+  EXPECT_TRUE(Logged("sky.json: entity 'Sky', component TextureOffset: needs a Renderer on its entity"));
+  Step();  // and scrolls nothing, without a fault
 }
 
 }  // namespace

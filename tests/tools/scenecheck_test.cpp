@@ -53,6 +53,7 @@ TEST(SceneCheck, ReportsEachBrokenSceneMapTemplateAndBuildListEntry) {
            Expected{"the end of the game", "the last scene 'Workshop' names no level"},
            Expected{"wrong field type", "fadeSpeed"},
            Expected{"missing sprite", "sprites/none"},
+           Expected{"a missing sibling", "Lamp.json: entity 'Lamp', component CanvasFade: needs a CanvasGroup on its entity"},
            Expected{"truncated template", "Torn.json: invalid JSON"},
            Expected{"a scene's map", "Workshop.tmj: layer 'Things', object 'Lamp' (id 1)"},
            Expected{"a map no scene names", "Spare.tmj: layer 'Floor', tile at (1, 0)"},

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/core/Entity.h"
 #include "engine/core/Object.h"
@@ -15,6 +16,28 @@ struct Collision2D {
   Vec2 point{0, 0};         ///< a world point of the contact
   Vec2 normal{0, 0};        ///< from the other collider towards this one
   Vec2 relativeVelocity{0, 0};
+};
+
+/// What a component needs beside it on its own entity, declared once (`r.Need<Rigidbody2D>()`)
+/// and checked when a scene or template is built, so that a missing sibling is said with the
+/// entity and the file instead of leaving the component doing nothing.
+class Requirements {
+ public:
+  explicit Requirements(const Entity& entity) : entity_(entity) {}
+  template <class T>
+  void Need() {
+    Need<T>(T::StaticTypeName());
+  }
+  /// For a base class, which has no registered name of its own.
+  template <class T>
+  void Need(const char* name) {
+    if (!entity_.GetComponent<T>()) missing_.emplace_back(name);
+  }
+  const std::vector<std::string>& missing() const { return missing_; }
+
+ private:
+  const Entity& entity_;
+  std::vector<std::string> missing_;
 };
 
 /// A behaviour attached to an entity. Every hook is a no-op unless overridden.
@@ -46,6 +69,8 @@ class Component : public Object {
 
   /// Declares the fields that scene files set and the dump shows.
   virtual void Fields(FieldVisitor&) {}
+  /// Declares the components this one cannot work without on its entity.
+  virtual void Require(Requirements&) const {}
 
   // Lifecycle, in the order the world calls them.
   virtual void OnCreate() {}   ///< once, when created on an active entity or at first activation

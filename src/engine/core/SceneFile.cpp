@@ -141,6 +141,7 @@ void TreeBuilder::ApplyFields(Component& c, const json& fields, const RefScope& 
 
 void TreeBuilder::AddComponents(const json& list, Entity& e, RefScope& scope, const std::string& file) {
   if (!list.is_array()) return Error(file, &e, "field 'components': expected a list");
+  std::vector<const Component*> added;
   for (const json& cj : list) {
     if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string()) {
       Error(file, &e, "a component needs a \"type\", got " + Excerpt(cj));
@@ -154,6 +155,15 @@ void TreeBuilder::AddComponents(const json& list, Entity& e, RefScope& scope, co
     }
     Component& c = e.AttachSilently(info->create());
     ApplyFields(c, cj, scope, file, {"type", "enabled"});
+    added.push_back(&c);
+  }
+  // Once the whole list is on: a needed sibling may come after the component that needs it.
+  for (const Component* c : added) {
+    Requirements r(e);
+    c->Require(r);
+    for (const std::string& name : r.missing()) {
+      errors_.push_back(Context(*c, file) + ": needs a " + name + " on its entity, and does nothing without one");
+    }
   }
 }
 

@@ -136,6 +136,9 @@ class EdgeCollider2D final : public Collider2D {
 /// Call Rebuild() after changing the tiles.
 class TilemapCollider2D final : public Collider2D {
   RIFFRUN_COMPONENT(TilemapCollider2D)
+ public:
+  void Require(Requirements& r) const override;
+
  protected:
   void BuildShapes(const ShapeFrame& frame, const ShapeSink& sink) const override;
   bool Encloses(Vec2 worldPoint) const override;

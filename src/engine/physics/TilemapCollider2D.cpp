@@ -9,6 +9,8 @@ namespace engine {
 
 RIFFRUN_REGISTER_COMPONENT(TilemapCollider2D);
 
+void TilemapCollider2D::Require(Requirements& r) const { r.Need<Tilemap>(); }
+
 std::vector<std::vector<Vec2>> TileOutlines(const Tilemap& map) {
   const int w = map.width(), h = map.height();
   const int stride = w + 1;

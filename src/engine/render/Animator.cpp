@@ -10,6 +10,8 @@ namespace engine {
 
 RIFFRUN_REGISTER_COMPONENT(Animator);
 
+void Animator::Require(Requirements& r) const { r.Need<SpriteRenderer>(); }
+
 const AnimationState* Animator::Current() const {
   if (current_ < 0 || static_cast<std::size_t>(current_) >= states.size()) return nullptr;
   return &states[static_cast<std::size_t>(current_)];

@@ -43,6 +43,7 @@ class Animator : public Component {
   void OnCreate() override;
   void OnUpdate() override;
   void Fields(FieldVisitor& v) override { v("states", states); }
+  void Require(Requirements& r) const override;
 
  private:
   const AnimationState* Current() const;

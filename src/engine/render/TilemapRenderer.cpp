@@ -13,6 +13,8 @@ namespace engine {
 
 RIFFRUN_REGISTER_COMPONENT(TilemapRenderer);
 
+void TilemapRenderer::Require(Requirements& r) const { r.Need<Tilemap>(); }
+
 namespace {
 Rect MapArea(const Tilemap& map) {
   return {{0, 0}, {static_cast<float>(map.width()) * map.cellSize, static_cast<float>(map.height()) * map.cellSize}};

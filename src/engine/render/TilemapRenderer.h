@@ -18,6 +18,7 @@ class Tilemap;
 class TilemapRenderer : public Renderer {
   RIFFRUN_COMPONENT(TilemapRenderer)
  public:
+  void Require(Requirements& r) const override;
   std::optional<Rect> WorldBounds() const override;
   void Draw(DrawContext& context) const override;
 

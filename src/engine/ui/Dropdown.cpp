@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -13,6 +12,8 @@
 namespace engine {
 
 RIFFRUN_REGISTER_COMPONENT(Dropdown);
+
+void Dropdown::Require(Requirements& r) const { r.Need<Button>(); }
 
 void Dropdown::JoinLists() { world().Live<Dropdown>().Add(*this, live_); }
 RIFFRUN_METHOD(Dropdown, Show);
@@ -47,10 +48,7 @@ void Dropdown::OnCreate() {
   value = Clamped(value);
   RefreshShownValue();
   Button* opener = GetComponent<Button>();
-  if (!opener) {
-    Log::Warning("Dropdown on \"" + entity().Path() + "\" has no Button on its entity: it cannot be opened");
-    return;
-  }
+  if (!opener) return;
   Ref<Dropdown> self(this);
   opener->onClick.AddListener([self] {
     if (Dropdown* d = self.get()) d->Toggle();

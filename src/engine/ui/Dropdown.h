@@ -51,6 +51,7 @@ class Dropdown : public Component {
   void OnCreate() override;
   void OnDisable() override { Hide(); }
   void Fields(FieldVisitor& v) override;
+  void Require(Requirements& r) const override;
 
  protected:
   void JoinLists() override;

@@ -30,6 +30,13 @@ class Probe : public Component {
   }
 };
 
+/// Does nothing without a Probe beside it.
+class NeedsProbe : public Component {
+  RIFFRUN_COMPONENT(NeedsProbe)
+ public:
+  void Require(Requirements& r) const override { r.Need<Probe>(); }
+};
+
 class SceneFiles : public WorldTest {
  protected:
   SceneFiles() {
@@ -128,6 +135,33 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"Missing", {"Missing.json", "file not found"}}),
     [](const auto& p) { return std::string(p.param.scene); });
 
+TEST_F(SceneFiles, AComponentWithoutTheSiblingItNeedsIsReportedWithItsEntityAndFile) {
+  struct Case {
+    const char* entities;
+    const char* error;  // empty: none
+  };
+  for (const Case& c : {
+           Case{R"([{"name": "A", "components": [{"type": "NeedsProbe"}, {"type": "Probe"}]}])", ""},
+           Case{R"([{"template": "Props/Crate", "components": [{"type": "NeedsProbe"}]}])", ""},
+           Case{R"([{"name": "A", "children": [{"name": "B", "components": [{"type": "NeedsProbe"}]}],
+                     "components": [{"type": "Probe"}]}])",
+                "needs.json: entity 'A/B', component NeedsProbe: needs a Probe on its entity"},
+       }) {
+    SCOPED_TRACE(c.entities);
+    std::string error;
+    const auto file = SceneFile::Parse(std::string(R"({"entities": )") + c.entities + "}", "needs.json", error);
+    ASSERT_NE(file, nullptr) << error;
+    World scratch;
+    std::string all;
+    for (const auto& e : file->Check(scratch)) all += e + "\n";
+    if (*c.error) {
+      EXPECT_NE(all.find(c.error), std::string::npos) << all;
+    } else {
+      EXPECT_EQ(all, "");
+    }
+  }
+}
+
 TEST_F(SceneFiles, BrokenPartsAreSkippedAndTheRestLoads) {
   ASSERT_TRUE(world.LoadScene("UnknownComponent"));
   EXPECT_TRUE(Logged("unknown component type 'NoSuchThing'"));
@@ -195,3 +229,4 @@ TEST_F(SceneFiles, InstantiationsInOneFrameAreBounded) {
 }  // namespace
 
 RIFFRUN_REGISTER_COMPONENT(Probe);
+RIFFRUN_REGISTER_COMPONENT(NeedsProbe);
