@@ -168,7 +168,7 @@ SpriteBatch::Direct::Direct(SpriteBatch& batch) : batch_(batch), kept_(batch.rec
 SpriteBatch::Direct::~Direct() { batch_.RecordInto(kept_); }
 
 void SpriteBatch::Emit(SDL_Texture* texture, const Sprite& sprite, std::span<const SpritePiece> pieces,
-                       const Mat4& toScreen, SDL_Color color, bool wholePixels) {
+                       const Mat4& toScreen, SDL_Color color, bool wholePixels, TurnedParts::Memo* turned) {
   // Whole pixels are counted from the origin put on a whole pixel, so that the same local point
   // lands the same distance from it wherever the camera is: a block of cells drawn once and
   // copied later matches the cells drawn one by one.
@@ -181,13 +181,13 @@ void SpriteBatch::Emit(SDL_Texture* texture, const Sprite& sprite, std::span<con
                                : Vec2(toScreen * Vec4(l[i], 0, 1));
     }
     const std::array<Vec2, 4> uvs = PieceUvs(sprite, p);
-    if (display_.software() && EmitTurned(texture, corners, uvs, color)) continue;
+    if (display_.software() && EmitTurned(texture, corners, uvs, color, turned)) continue;
     AddQuad(texture, corners, uvs, color);
   }
 }
 
 bool SpriteBatch::EmitTurned(SDL_Texture* texture, const std::array<Vec2, 4>& corners,
-                             const std::array<Vec2, 4>& uvs, SDL_Color color) {
+                             const std::array<Vec2, 4>& uvs, SDL_Color color, TurnedParts::Memo* memo) {
   const Vec2 e1 = corners[1] - corners[0];
   const Vec2 e2 = corners[3] - corners[0];
   if (std::abs(e1.y) < 1e-3f && std::abs(e2.x) < 1e-3f) return false;
@@ -201,7 +201,7 @@ bool SpriteBatch::EmitTurned(SDL_Texture* texture, const std::array<Vec2, 4>& co
   const int turn = static_cast<int>(std::lround(std::atan2(e1.y, e1.x) / (2 * glm::pi<float>()) * kTurns)) & 255;
   const bool mirror = e1.x * e2.y - e1.y * e2.x > 0;
   const TurnedParts::Part& part = display_.turnedParts()->Get(texture, uvs, turn, static_cast<int>(std::lround(w)),
-                                                              static_cast<int>(std::lround(h)), mirror);
+                                                              static_cast<int>(std::lround(h)), mirror, memo);
   if (!part.page) return false;
   const Vec2 centre = (corners[0] + corners[2]) / 2.0f;
   const Vec2 half(static_cast<float>(part.box.w) / 2, static_cast<float>(part.box.h) / 2);
@@ -224,18 +224,18 @@ bool SpriteBatch::EmitTurned(SDL_Texture* texture, const std::array<Vec2, 4>& co
 }
 
 void SpriteBatch::DrawSprite(const Sprite& sprite, std::span<const SpritePiece> pieces, const Mat4& toScreen,
-                             Color tint, float flash, bool wholePixels) {
+                             Color tint, float flash, bool wholePixels, TurnedParts::Memo* turned) {
   if (!sprite.texture || pieces.empty()) return;
   flash = std::clamp(flash, 0.0f, 1.0f);
   // At full flash the silhouette covers the sprite exactly, so the sprite itself is skipped.
   if (flash < 1.0f) {
     if (SDL_Texture* t = display_.Texture(sprite.texture, TextureVariant::Normal)) {
-      Emit(t, sprite, pieces, toScreen, ToSdl(tint), wholePixels);
+      Emit(t, sprite, pieces, toScreen, ToSdl(tint), wholePixels, turned);
     }
   }
   if (flash > 0.0f) {
     if (SDL_Texture* t = display_.Texture(sprite.texture, TextureVariant::Silhouette)) {
-      Emit(t, sprite, pieces, toScreen, ToSdl({1, 1, 1, tint.a * flash}), wholePixels);
+      Emit(t, sprite, pieces, toScreen, ToSdl({1, 1, 1, tint.a * flash}), wholePixels, nullptr);
     }
   }
 }

@@ -8,6 +8,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Reflection.h"
 #include "engine/render/Rect.h"
+#include "engine/render/TurnedParts.h"
 
 namespace engine {
 
@@ -51,8 +52,9 @@ class SpriteBatch {
   /// Draws `pieces` of `sprite` through `toScreen` (local units to screen pixels), tinted, then
   /// the white silhouette over it with `flash` as its opacity. With `wholePixels` the corners
   /// land on whole screen pixels, so pieces that share an edge meet without a seam.
+  /// `turned`, a sprite's own, keeps the turned part it last drew.
   void DrawSprite(const Sprite& sprite, std::span<const SpritePiece> pieces, const Mat4& toScreen,
-                  Color tint, float flash, bool wholePixels = false);
+                  Color tint, float flash, bool wholePixels = false, TurnedParts::Memo* turned = nullptr);
   /// Draws `piece` of `sprite` over `at`, a rectangle of whole screen pixels, tinted.
   void DrawPieceAt(const Sprite& sprite, const SpritePiece& piece, const SDL_Rect& at, Color tint);
   /// A filled rectangle in local units.
@@ -90,11 +92,11 @@ class SpriteBatch {
 
  private:
   void Emit(SDL_Texture* texture, const Sprite& sprite, std::span<const SpritePiece> pieces,
-            const Mat4& toScreen, SDL_Color color, bool wholePixels);
+            const Mat4& toScreen, SDL_Color color, bool wholePixels, TurnedParts::Memo* turned);
   /// In software, a turned quad as a straight copy of the part turned once; false when it
   /// must stay two triangles (straight already, sheared, or too big to keep).
   bool EmitTurned(SDL_Texture* texture, const std::array<Vec2, 4>& corners, const std::array<Vec2, 4>& uvs,
-                  SDL_Color color);
+                  SDL_Color color, TurnedParts::Memo* memo);
 
   Display& display_;
   FrameRecord* record_ = nullptr;

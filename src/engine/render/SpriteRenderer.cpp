@@ -41,7 +41,7 @@ void SpriteRenderer::Draw(DrawContext& context) const {
     DrawOnPixels(context, s, toScreen, context.chunks && m.textureOffset() == Vec2(0, 0));
     return;
   }
-  context.batch.DrawSprite(s, context.pieces, toScreen, color, flash);
+  context.batch.DrawSprite(s, context.pieces, toScreen, color, flash, false, &turned_);
 }
 
 std::uint64_t SpriteRenderer::BatchTexture(bool software) const {

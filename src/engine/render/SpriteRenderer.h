@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/TurnedParts.h"
 
 namespace engine {
 
@@ -35,6 +36,8 @@ class SpriteRenderer : public Renderer {
   /// The pieces on whole screen pixels, each kept when the context keeps chunks and the picture
   /// does not scroll.
   void DrawOnPixels(DrawContext& context, const Sprite& sprite, const Mat4& toScreen, bool keep) const;
+
+  mutable TurnedParts::Memo turned_;
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/render/TurnedParts.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cmath>
 
@@ -50,6 +51,12 @@ void TurnedParts::Clear() {
   pages_.clear();
   parts_.clear();
   ++changes_;
+  clears_ = NextClear();
+}
+
+std::uint64_t TurnedParts::NextClear() {
+  static std::atomic<std::uint64_t> next{1};  // 0 is a memo that holds nothing
+  return next++;
 }
 
 void TurnedParts::EndFrame() {
@@ -87,11 +94,24 @@ bool TurnedParts::Place(int w, int h, Part& part) {
 }
 
 const TurnedParts::Part& TurnedParts::Get(SDL_Texture* source, const std::array<Vec2, 4>& uvs, int turn, int w,
-                                          int h, bool mirror) {
+                                          int h, bool mirror, Memo* memo) {
   const Key key{source, {uvs[0].x, uvs[2].y, uvs[2].x, uvs[0].y}, turn, w, h, mirror};
+  // Parts stay where they are in the table until it is cleared.
+  if (memo && memo->clears == clears_ && memo->key == key) return *memo->part;
+  const Part& part = Find(key);
+  if (memo) *memo = {key, &part, clears_};
+  return part;
+}
+
+const TurnedParts::Part& TurnedParts::Find(const Key& key) {
   if (auto it = parts_.find(key); it != parts_.end()) return it->second;
   Part& part = parts_[key];  // stays without a page when it cannot be made
   ++changes_;
+  SDL_Texture* source = key.source;
+  const int turn = key.turn, w = key.w, h = key.h;
+  const bool mirror = key.mirror;
+  const auto [left, top, right, bottom] = key.uv;
+  const Vec2 uvs[4] = {{left, bottom}, {right, bottom}, {right, top}, {left, top}};
   const float angle = static_cast<float>(turn) * 2 * 3.14159265f / 256;
   const Vec2 e1 = Vec2(std::cos(angle), std::sin(angle)) * static_cast<float>(w);
   const Vec2 e2 = (mirror ? Vec2(-std::sin(angle), std::cos(angle)) : Vec2(std::sin(angle), -std::cos(angle))) *

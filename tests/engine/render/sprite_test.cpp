@@ -377,6 +377,28 @@ TEST_F(TurnedSprites, APartWithTransparentCornersLandsWhereItsPixelsWere) {
   EXPECT_NEAR((top + bottom + 1) / 2.0f, 64 - 32 * (1.45f - 0.021f), 3);
 }
 
+TEST_F(Sprites, ATurnedSpriteDrawsTheSameOnceTheTurnedPartsStartOver) {
+  AddCamera();
+  AddSprite("split").transform().SetLocalEulerAngles({0, 0, 30});
+  world.Render();
+  std::vector<SDL_Color> before;
+  for (int y = 0; y < 128; ++y) {
+    for (int x = 0; x < 128; ++x) before.push_back(Pixel(x, y));
+  }
+  // The sprite turned as it was keeps the part it drew, which is gone now.
+  display->turnedParts()->Clear();
+  world.Render();
+  int differing = 0;
+  for (int y = 0; y < 128; ++y) {
+    for (int x = 0; x < 128; ++x) {
+      const SDL_Color a = Pixel(x, y), b = before[static_cast<std::size_t>(y * 128 + x)];
+      differing += a.r != b.r || a.g != b.g || a.b != b.b;
+    }
+  }
+  EXPECT_EQ(differing, 0);
+  EXPECT_EQ(display->turnedParts()->size(), 1u);
+}
+
 // Two textures made in memory, each holding two opaque 32x32 squares of one colour each.
 class SpritesOfTwoTextures : public RenderTest {
  protected:
