@@ -177,33 +177,50 @@ SDL_Surface* Bitmap::surface() {
     return nullptr;
   }
   surface_ = again;
-  alpha_ = {};
+  alphaRuns_ = {};
+  alphaRows_ = {};
   return surface_;
 }
 
 void Bitmap::ReleasePixels() {
   Settle();
   if (!surface_ || file_.empty()) return;
-  alpha_.resize(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_));
+  std::vector<Uint8> row(static_cast<std::size_t>(width_));
+  alphaRows_.reserve(static_cast<std::size_t>(height_) + 1);
   for (int y = 0; y < height_; ++y) {
-    const AlphaRow row = Alpha(y);
-    Uint8* out = alpha_.data() + static_cast<std::ptrdiff_t>(y) * width_;
-    for (int x = 0; x < width_; ++x) out[x] = row.first[x * row.step];
+    alphaRows_.push_back(static_cast<std::uint32_t>(alphaRuns_.size()));
+    ReadAlpha(y, row.data());
+    for (int x = 0; x < width_;) {
+      int n = 1;
+      while (x + n < width_ && n < 255 && row[static_cast<std::size_t>(x + n)] == row[static_cast<std::size_t>(x)]) ++n;
+      alphaRuns_.push_back(static_cast<Uint8>(n));
+      alphaRuns_.push_back(row[static_cast<std::size_t>(x)]);
+      x += n;
+    }
   }
+  alphaRows_.push_back(static_cast<std::uint32_t>(alphaRuns_.size()));
+  alphaRuns_.shrink_to_fit();
   SDL_FreeSurface(surface_);
   surface_ = nullptr;
 }
 
-Bitmap::AlphaRow Bitmap::Alpha(int y) const {
+void Bitmap::ReadAlpha(int y, Uint8* out) const {
   Settle();
-  if (!surface_) {
-    if (!alpha_.empty()) return {alpha_.data() + static_cast<std::ptrdiff_t>(y) * width_, 1};
-    // Not even a transparent stand-in could be made: a row that shows nothing.
-    static const std::array<Uint8, kMaxSide> nothing{};
-    return {nothing.data(), 1};
+  if (surface_) {
+    // RGBA32 keeps its bytes in R, G, B, A order whatever the machine's endianness.
+    const auto* row = static_cast<const Uint8*>(surface_->pixels) + static_cast<std::ptrdiff_t>(y) * surface_->pitch;
+    for (int x = 0; x < width_; ++x) out[x] = row[x * 4 + 3];
+    return;
   }
-  // RGBA32 keeps its bytes in R, G, B, A order whatever the machine's endianness.
-  return {static_cast<const Uint8*>(surface_->pixels) + static_cast<std::ptrdiff_t>(y) * surface_->pitch + 3, 4};
+  if (alphaRows_.empty()) {
+    // Not even a transparent stand-in could be made: a row that shows nothing.
+    std::fill_n(out, width_, Uint8{0});
+    return;
+  }
+  const auto y0 = static_cast<std::size_t>(y);
+  for (std::uint32_t i = alphaRows_[y0]; i < alphaRows_[y0 + 1]; i += 2) {
+    out = std::fill_n(out, alphaRuns_[i], alphaRuns_[i + 1]);
+  }
 }
 
 }  // namespace engine

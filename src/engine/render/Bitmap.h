@@ -35,16 +35,12 @@ class Bitmap {
   std::uint64_t id() const { return id_; }
 
   /// Once a texture holds the colours, a bitmap read from a file keeps only its alpha (what
-  /// opacity checks and the flash's silhouette read): a quarter of the memory. A bitmap made
+  /// opacity checks and the flash's silhouette read), in runs. A bitmap made
   /// in memory has nowhere to read its colours again and keeps them.
   void ReleasePixels();
   bool released() const;
-  /// The alpha of row `y`: its first pixel's, the next `step` bytes on.
-  struct AlphaRow {
-    const Uint8* first;
-    int step;
-  };
-  AlphaRow Alpha(int y) const;
+  /// Copies the alpha of row `y` into `out`, `width()` bytes.
+  void ReadAlpha(int y, Uint8* out) const;
 
  private:
   struct Decoded {
@@ -60,7 +56,10 @@ class Bitmap {
   mutable SDL_Surface* surface_;
   int width_, height_;
   std::string file_;  // empty when made in memory
-  std::vector<Uint8> alpha_;  // while the pixels are released
+  // While the pixels are released, the alpha as runs of a count (1 to 255) and a value: an
+  // atlas is long stretches of clear and of opaque, a few hundredths of its size this way.
+  std::vector<Uint8> alphaRuns_;
+  std::vector<std::uint32_t> alphaRows_;  // where each row's runs start, then their end
   std::uint64_t id_;
 };
 

@@ -20,13 +20,14 @@ SDL_Surface* WhiteSilhouette(const Bitmap& bitmap) {
   SDL_Surface* white = SDL_CreateRGBSurfaceWithFormat(0, bitmap.width(), bitmap.height(), 32, SDL_PIXELFORMAT_RGBA32);
   if (!white) return nullptr;
   SDL_LockSurface(white);
+  std::vector<Uint8> alpha(static_cast<std::size_t>(white->w));
   for (int y = 0; y < white->h; ++y) {
     auto* row = static_cast<Uint8*>(white->pixels) + static_cast<std::ptrdiff_t>(y) * white->pitch;
-    const Bitmap::AlphaRow alpha = bitmap.Alpha(y);
+    bitmap.ReadAlpha(y, alpha.data());
     // RGBA32 keeps its bytes in R, G, B, A order whatever the machine's endianness.
     for (int x = 0; x < white->w; ++x) {
       row[x * 4 + 0] = row[x * 4 + 1] = row[x * 4 + 2] = 255;
-      row[x * 4 + 3] = alpha.first[x * alpha.step];
+      row[x * 4 + 3] = alpha[static_cast<std::size_t>(x)];
     }
   }
   SDL_UnlockSurface(white);

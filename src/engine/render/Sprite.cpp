@@ -1,5 +1,6 @@
 #include "engine/render/Sprite.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
@@ -174,10 +175,11 @@ bool Sprite::Opaque() const {
     const SDL_Rect image{0, 0, texture ? texture->width() : 0, texture ? texture->height() : 0};
     SDL_Rect part;
     if (texture && SDL_IntersectRect(&rect, &image, &part) && SDL_RectEquals(&part, &rect)) {
+      std::vector<Uint8> alpha(static_cast<std::size_t>(image.w));
       bool all = true;
       for (int y = part.y; all && y < part.y + part.h; ++y) {
-        const Bitmap::AlphaRow row = texture->Alpha(y);
-        for (int x = part.x; all && x < part.x + part.w; ++x) all = row.first[x * row.step] == 255;
+        texture->ReadAlpha(y, alpha.data());
+        all = std::all_of(alpha.begin() + part.x, alpha.begin() + part.x + part.w, [](Uint8 a) { return a == 255; });
       }
       opaque_ = all;
     }

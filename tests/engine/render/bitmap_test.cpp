@@ -128,10 +128,38 @@ TEST_F(Bitmaps, PixelsThatCannotBeDecodedLeaveATransparentBitmapOfItsSize) {
   EXPECT_EQ(bitmap->width(), 6);
   EXPECT_EQ(bitmap->height(), 3);
   for (int y = 0; y < 3; ++y) {
-    const Bitmap::AlphaRow alpha = bitmap->Alpha(y);
-    for (int x = 0; x < 6; ++x) EXPECT_EQ(alpha.first[x * alpha.step], 0) << x << "," << y;
+    std::vector<Uint8> alpha(6, 1);
+    bitmap->ReadAlpha(y, alpha.data());
+    EXPECT_EQ(alpha, std::vector<Uint8>(6, 0)) << "row " << y;
   }
   EXPECT_TRUE(Logged(file + ": cannot read image"));
+}
+
+// Released pixels keep their alpha in runs: rows wider than the longest run, clear and opaque
+// stretches, and a value changing at every pixel all read back as they were.
+TEST_F(Bitmaps, TheAlphaKeptAfterTheTextureTookTheColoursReadsAsThePixelsDid) {
+  PngFile png(600, 4, 8, 6);
+  std::vector<std::string> rows(4);
+  for (int x = 0; x < png.width(); ++x) {
+    const auto colour = static_cast<char>(x * 7);
+    const char alpha[4] = {'\xff', static_cast<char>(x < 300 ? 0 : 255), static_cast<char>(x * 37),
+                           static_cast<char>(x / 100 * 40)};
+    for (int y = 0; y < 4; ++y) rows[static_cast<std::size_t>(y)] += {colour, colour, colour, alpha[y]};
+  }
+  std::string error;
+  auto bitmap = Bitmap::Load(Write(png.Bytes(rows)), error);
+  ASSERT_NE(bitmap, nullptr) << error;
+  std::vector<std::vector<Uint8>> before(4, std::vector<Uint8>(600));
+  for (int y = 0; y < 4; ++y) bitmap->ReadAlpha(y, before[static_cast<std::size_t>(y)].data());
+
+  bitmap->ReleasePixels();
+  ASSERT_TRUE(bitmap->released());
+  for (int y = 0; y < 4; ++y) {
+    std::vector<Uint8> after(600);
+    bitmap->ReadAlpha(y, after.data());
+    EXPECT_EQ(after, before[static_cast<std::size_t>(y)]) << "row " << y;
+    EXPECT_EQ(after[450], static_cast<Uint8>(rows[static_cast<std::size_t>(y)][450 * 4 + 3])) << "row " << y;
+  }
 }
 
 TEST_F(Bitmaps, AFileThatIsNoImageIsRefusedAtOnceByName) {
