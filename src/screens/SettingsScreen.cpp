@@ -82,7 +82,7 @@ void SettingsScreen::Adjust(std::string what) {
   // In whole tenths, so that repeated steps land on 0 and 1 exactly.
   const float tenths = std::round(*volume * 10) + (what.ends_with("+") ? 1.0f : -1.0f);
   *volume = std::clamp(tenths, 0.0f, 10.0f) / 10;
-  Changed();
+  Changed(false);
 }
 
 void SettingsScreen::Toggle(std::string what) {
@@ -98,7 +98,7 @@ void SettingsScreen::Toggle(std::string what) {
     return;
   }
   *flag = !*flag;
-  Changed();
+  Changed(flag == &s.fullscreen);
 }
 
 void SettingsScreen::NextWindowSize() {
@@ -110,7 +110,7 @@ void SettingsScreen::NextWindowSize() {
                                                                                             : *(current + 1);
   s.windowWidth = next.width;
   s.windowHeight = next.height;
-  Changed();
+  Changed(true);
 }
 
 void SettingsScreen::OpenControls() { ControlsScreen::Open(); }
@@ -120,8 +120,8 @@ void SettingsScreen::Close() {
   world().Destroy(entity());
 }
 
-void SettingsScreen::Changed() {
-  Settings::Apply(world(), true);
+void SettingsScreen::Changed(bool window) {
+  Settings::Apply(world(), window);
   Settings::Save(Platform::DataFolder());
   Refresh();
 }

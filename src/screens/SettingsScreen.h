@@ -44,6 +44,7 @@ class SettingsScreen : public engine::Component {
   void Fields(engine::FieldVisitor& v) override;
 
  private:
-  /// Applies, saves and shows the settings as they now are.
-  void Changed();
+  /// Applies, saves and shows the settings as they now are; the window only when `window` (its
+  /// own settings changed), so that a volume leaves a window the command line chose as it is.
+  void Changed(bool window);
 };
