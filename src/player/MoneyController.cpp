@@ -11,6 +11,14 @@ using namespace engine;
 
 RIFFRUN_REGISTER_COMPONENT(MoneyController);
 
+namespace {
+// It floats up this far above where it was put and back, never lower: a level lays its coins just
+// over the ground, where the ragdoll's limbs reach them, and one swinging below would sink into it.
+constexpr double kRise = 0.3;
+constexpr double kPeriod = 2.5;
+constexpr double kPi = 3.14159265358979323846;
+}  // namespace
+
 void MoneyController::Require(Requirements& r) const { r.Need<Rigidbody2D>(); }
 
 void MoneyController::OnCreate() { createdAt_ = world().clock().time; }
@@ -18,9 +26,10 @@ void MoneyController::OnCreate() { createdAt_ = world().clock().time; }
 void MoneyController::OnStart() { rb = GetComponent<Rigidbody2D>(); }
 
 void MoneyController::OnUpdate() {
-  // A slow bob: a full swing up and down takes about 31 seconds.
+  // The speed of a height of kRise / 2 * (1 - cos(w t)) over its place.
+  const double w = 2 * kPi / kPeriod;
   const double t = world().clock().time - createdAt_;
-  if (Rigidbody2D* body = rb.get()) body->SetVelocity({0, static_cast<float>(0.3 * std::cos(0.2 * t))});
+  if (Rigidbody2D* body = rb.get()) body->SetVelocity({0, static_cast<float>(kRise / 2 * w * std::sin(w * t))});
 }
 
 void MoneyController::OnCollisionBegin(const Collision2D& collision) {

@@ -179,20 +179,30 @@ TEST_F(PlayerTest, OnlyALimbOfTheRagdollCollectsACoin) {
   EXPECT_EQ(c.playerMoney, 0);
 }
 
-TEST_F(PlayerTest, ACoinBobsUpFirstAndTurnsDownAfterAQuarterOfItsPeriodWheneverItIsMade) {
+TEST_F(PlayerTest, ACoinFloatsUpAndBackAboveItsPlaceNeverBelowItWheneverItIsMade) {
   // A coin made later in the run (a level played after others) swings the same from its making.
-  for (const double madeAfter : {0.0, 10.0}) {
+  for (const double madeAfter : {0.0, 11.0}) {
     SCOPED_TRACE(madeAfter);
     StepSeconds(madeAfter);
-    Entity& coin = Coin({0, 0});
-    Step();
-    EXPECT_NEAR(coin.GetComponent<Rigidbody2D>()->velocity().y, 0.3f, 0.01f);
+    Entity& coin = Coin({0, 1});
+    const auto height = [&] { return coin.transform().position().y - 1; };
+    float lowest = 0, highest = 0;
+    for (int frame = 0; frame < 60 * 5; ++frame) {  // two swings of 2.5 seconds
+      Step();
+      lowest = std::min(lowest, height());
+      highest = std::max(highest, height());
+      if (frame == 40) {
+        EXPECT_GT(coin.GetComponent<Rigidbody2D>()->velocity().y, 0) << "rising first";
+      } else if (frame == 74) {
+        EXPECT_NEAR(height(), 0.3f, 0.02f) << "the top, half a swing on";
+      } else if (frame == 110) {
+        EXPECT_LT(coin.GetComponent<Rigidbody2D>()->velocity().y, 0);
+      }
+    }
+    EXPECT_GT(lowest, -0.02f) << "it sank below its place";
+    EXPECT_NEAR(highest, 0.3f, 0.02f);
+    EXPECT_NEAR(height(), 0, 0.02f) << "back where it was put";
     EXPECT_EQ(coin.GetComponent<Rigidbody2D>()->velocity().x, 0);
-    StepSeconds(7.7);
-    EXPECT_GT(coin.GetComponent<Rigidbody2D>()->velocity().y, 0);
-    StepSeconds(0.3);
-    EXPECT_LT(coin.GetComponent<Rigidbody2D>()->velocity().y, 0);
-    EXPECT_NEAR(coin.transform().position().y, 1.5f, 0.02f);  // the top of the swing: 0.3 / 0.2
     world.Destroy(coin);
   }
 }
