@@ -172,13 +172,18 @@ void SpriteBatch::Emit(SDL_Texture* texture, const Sprite& sprite, std::span<con
   // Whole pixels are counted from the origin put on a whole pixel, so that the same local point
   // lands the same distance from it wherever the camera is: a block of cells drawn once and
   // copied later matches the cells drawn one by one.
-  const Vec2 wholeOrigin = glm::round(Vec2(toScreen[3]));
+  const Vec2 origin(toScreen[3]);
+  const Vec2 wholeOrigin = glm::round(origin);
+  // Only x and y matter and z is 0: the sums a full matrix product makes, in its order, for a
+  // fraction of its work.
+  auto along = [&toScreen](Vec2 l) {
+    return Vec2(toScreen[0][0] * l.x + toScreen[1][0] * l.y, toScreen[0][1] * l.x + toScreen[1][1] * l.y);
+  };
   for (const SpritePiece& p : pieces) {
     const Vec2 l[4] = {p.local.min, {p.local.max.x, p.local.min.y}, p.local.max, {p.local.min.x, p.local.max.y}};
     std::array<Vec2, 4> corners;
     for (std::size_t i = 0; i < 4; ++i) {
-      corners[i] = wholePixels ? wholeOrigin + glm::round(Vec2(toScreen * Vec4(l[i], 0, 0)))
-                               : Vec2(toScreen * Vec4(l[i], 0, 1));
+      corners[i] = wholePixels ? wholeOrigin + glm::round(along(l[i])) : along(l[i]) + origin;
     }
     const std::array<Vec2, 4> uvs = PieceUvs(sprite, p);
     if (display_.software() && EmitTurned(texture, corners, uvs, color, turned)) continue;
