@@ -7,9 +7,12 @@
 //
 // bench/cold_load_profile.py runs this under perf and says where the time goes.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -24,35 +27,55 @@ using namespace engine;
 
 namespace {
 
-/// Loads the scene and draws its first frame; the seconds it took, or a negative number when
-/// the scene does not load.
-double LoadAndDrawFirstFrame(Application& app) {
-  const auto start = std::chrono::steady_clock::now();
-  if (!app.LoadFirstScene([](World& world) { OnGameStarted(world, false); })) return -1;
-  app.world().Frame(1.0f / 60.0f);
-  app.world().Render();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+struct Took {
+  double seconds = -1;  ///< negative when the scene did not load
+  double cpuSeconds = 0;  ///< of the loading thread alone: what other work on the machine inflates least
+  long pageFaults = 0;  ///< first touches of memory, the most of a cold start's system time
+};
+
+long PageFaults() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_minflt;
 }
 
-/// One cold load in a forked child; the seconds it took, negative when it failed.
-double ColdLoadInChild(Application& app) {
+double ThreadCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+/// Loads the scene and draws its first frame.
+Took LoadAndDrawFirstFrame(Application& app) {
+  const auto start = std::chrono::steady_clock::now();
+  const double cpuStart = ThreadCpuSeconds();
+  const long faultsStart = PageFaults();
+  if (!app.LoadFirstScene([](World& world) { OnGameStarted(world, false); })) return {};
+  app.world().Frame(1.0f / 60.0f);
+  app.world().Render();
+  return {std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), ThreadCpuSeconds() - cpuStart,
+          PageFaults() - faultsStart};
+}
+
+/// One cold load in a forked child.
+Took ColdLoadInChild(Application& app) {
   int pipeEnds[2];
-  if (pipe(pipeEnds) != 0) return -1;
+  if (pipe(pipeEnds) != 0) return {};
   const pid_t child = fork();
   if (child == 0) {
     close(pipeEnds[0]);
-    const double seconds = LoadAndDrawFirstFrame(app);
-    const bool sent = write(pipeEnds[1], &seconds, sizeof seconds) == sizeof seconds;
+    const Took took = LoadAndDrawFirstFrame(app);
+    const bool sent = write(pipeEnds[1], &took, sizeof took) == sizeof took;
     // No destructors: the parent's world and display are the child's copies.
     _exit(sent ? 0 : 1);
   }
   close(pipeEnds[1]);
-  double seconds = -1;
-  if (child < 0 || read(pipeEnds[0], &seconds, sizeof seconds) != sizeof seconds) seconds = -1;
+  Took took;
+  if (child < 0 || read(pipeEnds[0], &took, sizeof took) != sizeof took) took = {};
   close(pipeEnds[0]);
   int status = 0;
   if (child > 0) waitpid(child, &status, 0);
-  return seconds;
+  return took;
 }
 
 void ColdLoad(benchmark::State& state, const char* scene) {
@@ -68,14 +91,24 @@ void ColdLoad(benchmark::State& state, const char* scene) {
     if (app.Open() != 0) {
       state.SkipWithError("the game does not start");
     } else {
+      // The fastest load beside the mean: on a machine shared with other work, it is the one
+      // that waited least for it.
+      double best = 0, cpu = 0, faults = 0;
       for (auto _ : state) {
-        const double seconds = ColdLoadInChild(app);
-        if (seconds < 0) {
+        const Took took = ColdLoadInChild(app);
+        if (took.seconds < 0) {
           state.SkipWithError("the scene does not load");
           break;
         }
-        state.SetIterationTime(seconds);
+        state.SetIterationTime(took.seconds);
+        best = best > 0 ? std::min(best, took.seconds) : took.seconds;
+        cpu += took.cpuSeconds;
+        faults += static_cast<double>(took.pageFaults);
       }
+      state.counters["best_ms"] = best * 1e3;
+      const auto loads = static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
+      state.counters["cpu_ms"] = cpu * 1e3 / loads;
+      state.counters["page_faults"] = faults / loads;
     }
   }
   fs::remove_all(data);
