@@ -37,15 +37,18 @@ void Survey(SDL_Renderer* renderer, ChunkCache::Chunk& chunk, std::vector<char>&
     }
     const Uint32* row = pixels.data() + static_cast<std::ptrdiff_t>(y % band) * w;
     if (y > 0) sameAsAbove[static_cast<std::size_t>(y)] = std::equal(row, row + w, y % band ? row - w : above.data());
-    bool solid = true;
-    for (int x = 0; x < w; ++x) {
-      const Uint32 alpha = row[x] >> 24;
-      solid = solid && alpha == 0xff;
-      if (alpha == 0) continue;
-      left = std::min(left, x);
-      right = std::max(right, x);
+    // Passes over the whole row with no branch a pixel: a level's first frame surveys millions.
+    Uint32 all = ~Uint32{0};
+    for (int x = 0; x < w; ++x) all &= row[x];
+    const bool solid = all >> 24 == 0xff;
+    auto shows = [](Uint32 pixel) { return pixel >> 24 != 0; };
+    const Uint32* first = solid ? row : std::find_if(row, row + w, shows);
+    if (first != row + w) {
+      const Uint32* last = std::find_if(std::reverse_iterator(row + w), std::reverse_iterator(first), shows).base() - 1;
+      left = std::min(left, static_cast<int>(first - row));
+      right = std::max(right, static_cast<int>(last - row));
       top = std::min(top, y);
-      bottom = std::max(bottom, y);
+      bottom = y;
     }
     if (!solid) {
       runTop = y + 1;
