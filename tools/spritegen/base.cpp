@@ -61,20 +61,31 @@ Image backWall() {
     return im;
 }
 
-// The top row of a back wall standing against the sky: a capping rail with lamps, so the panels
-// end in a finished edge rather than a cut one.
-Image backWallTop() {
+// The edge of a back wall standing against the sky: a capping rail with lamps along its top and a
+// pillar down its open side (side -1 left, 1 right, 0 none), so the panels end in a finished edge
+// rather than a cut one.
+Image backWallEdge(bool top, int side) {
     Image im = backWall();
-    for (int y = 0; y < 4; ++y)
-        for (int x = 0; x < kT; ++x) im.set(x, y, kClear);
-    fillRect(im, 0, 4, kT, 6, pal::night[3]);
-    fillRect(im, 0, 4, kT, 1, pal::charcoal[3]);
-    fillRect(im, 0, 9, kT, 2, pal::night[0]);
-    for (int x = 2; x < kT; x += 8) im.set(x, 7, pal::night[1]);
-    // A lamp post every half tile, so the rail repeats without a seam.
-    for (const int x : {7, 23}) {
-        fillRect(im, x, 1, 2, 3, pal::night[2]);
-        fillRect(im, x, 0, 2, 1, pal::alien[3]);
+    if (top) {
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < kT; ++x) im.set(x, y, kClear);
+        fillRect(im, 0, 4, kT, 6, pal::night[3]);
+        fillRect(im, 0, 4, kT, 1, pal::charcoal[3]);
+        fillRect(im, 0, 9, kT, 2, pal::night[0]);
+        for (int x = 2; x < kT; x += 8) im.set(x, 7, pal::night[1]);
+        // A lamp post every half tile, so the rail repeats without a seam.
+        for (const int x : {7, 23}) {
+            fillRect(im, x, 1, 2, 3, pal::night[2]);
+            fillRect(im, x, 0, 2, 1, pal::alien[3]);
+        }
+    }
+    if (side != 0) {
+        const int from = top ? 4 : 0;
+        fillRect(im, 0, from, 5, kT - from, pal::night[3]);
+        fillRect(im, 0, from, 1, kT - from, pal::charcoal[3]);
+        fillRect(im, 5, top ? 11 : 0, 2, kT - (top ? 11 : 0), pal::night[0]);
+        for (int y = 6; y < kT; y += 8) im.set(2, y, pal::night[1]);
+        if (side > 0) im = flipX(im);
     }
     return im;
 }
@@ -185,7 +196,11 @@ Atlas drawBase() {
     put("base_wall", wall());
     put("base_back", backWall());
     put("base_grate", grate());
-    put("base_back_top", backWallTop());
+    put("base_back_top", backWallEdge(true, 0));
+    put("base_back_l", backWallEdge(false, -1));
+    put("base_back_r", backWallEdge(false, 1));
+    put("base_back_top_l", backWallEdge(true, -1));
+    put("base_back_top_r", backWallEdge(true, 1));
     a.setTileOrder(order);
     return a;
 }
