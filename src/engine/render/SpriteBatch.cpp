@@ -85,7 +85,7 @@ void SpriteBatch::AddQuad(SDL_Texture* texture, const std::array<Vec2, 4>& corne
                           const std::array<Vec2, 4>& uvs, SDL_Color color) {
   // Keeps index values well inside int and each call a sensible size.
   constexpr std::size_t kMaxVertices = 4 * 4096;
-  if (texture != texture_ || vertices_.size() >= kMaxVertices) {
+  if (texture != texture_ || vertices_.size() >= kMaxVertices || !copies_.empty()) {
     Flush();
     texture_ = texture;
   }
@@ -97,6 +97,15 @@ void SpriteBatch::AddQuad(SDL_Texture* texture, const std::array<Vec2, 4>& corne
   // Split along the bottom-right to top-left diagonal: SDL's software renderer recognises that
   // pair as a rectangle and copies it whole, many times faster than filling two triangles.
   for (int i : {0, 1, 3, 1, 2, 3}) indices_.push_back(base + i);
+  ++stats_.quads;
+}
+
+void SpriteBatch::AddCopy(SDL_Texture* texture, const SDL_Rect& source, const SDL_Rect& at, SDL_Color color) {
+  if (texture != texture_ || !vertices_.empty()) {
+    Flush();
+    texture_ = texture;
+  }
+  copies_.push_back({source, at, color});
   ++stats_.quads;
 }
 
@@ -217,9 +226,10 @@ bool SpriteBatch::EmitTurned(SDL_Texture* texture, const std::array<Vec2, 4>& co
                     static_cast<int>(bottom - top)};
   if (at.w == part.box.w && at.h == part.box.h) {
     if (part.shown.w > 0) {
-      const SDL_Rect from{part.box.x + part.shown.x, part.box.y + part.shown.y, part.shown.w, part.shown.h};
-      AddQuad(part.page, SDL_Rect{at.x + part.shown.x, at.y + part.shown.y, part.shown.w, part.shown.h},
-              PageUvs(part, from), color);
+      // A copy of whole pixels, told as one: the renderer would only find the rectangle in
+      // the two triangles again.
+      AddCopy(part.page, {part.box.x + part.shown.x, part.box.y + part.shown.y, part.shown.w, part.shown.h},
+              {at.x + part.shown.x, at.y + part.shown.y, part.shown.w, part.shown.h}, color);
     }
     return true;
   }
@@ -259,15 +269,25 @@ void SpriteBatch::DrawRect(const Rect& local, const Mat4& toScreen, Color color)
 }
 
 void SpriteBatch::Flush() {
-  if (vertices_.empty()) return;
-  if (record_) {
-    record_->Geometry(texture_, vertices_, indices_);
-  } else {
-    FrameRecord::DrawGeometry(display_.renderer(), texture_, vertices_, indices_);
+  if (vertices_.empty() && copies_.empty()) return;
+  if (!vertices_.empty()) {
+    if (record_) {
+      record_->Geometry(texture_, vertices_, indices_);
+    } else {
+      FrameRecord::DrawGeometry(display_.renderer(), texture_, vertices_, indices_);
+    }
+  }
+  for (const Copied& c : copies_) {
+    if (record_) {
+      record_->Copy(texture_, c.source, c.at, c.color);
+    } else {
+      FrameRecord::DrawCopy(display_.renderer(), texture_, c.source, c.at, c.color);
+    }
   }
   ++stats_.batches;
   vertices_.clear();
   indices_.clear();
+  copies_.clear();
 }
 
 }  // namespace engine

@@ -47,6 +47,9 @@ class SpriteBatch {
                const std::array<Vec2, 4>& uvs, SDL_Color color);
   /// The same over `at`, a rectangle of whole screen pixels.
   void AddQuad(SDL_Texture* texture, const SDL_Rect& at, const std::array<Vec2, 4>& uvs, SDL_Color color);
+  /// Queues `source` of `texture` copied unscaled onto `at` of the screen, tinted: a run of
+  /// copies from one texture is one batch.
+  void AddCopy(SDL_Texture* texture, const SDL_Rect& source, const SDL_Rect& at, SDL_Color color);
   /// Copies `source` of `texture` unscaled to the screen at (`x`, `y`), tinted, in its turn.
   void Copy(SDL_Texture* texture, const SDL_Rect& source, int x, int y, SDL_Color color);
   /// Draws `pieces` of `sprite` through `toScreen` (local units to screen pixels), tinted, then
@@ -103,6 +106,11 @@ class SpriteBatch {
   SDL_Texture* texture_ = nullptr;
   std::vector<SDL_Vertex> vertices_;
   std::vector<int> indices_;
+  struct Copied {
+    SDL_Rect source, at;
+    SDL_Color color;
+  };
+  std::vector<Copied> copies_;  // queued instead of vertices, of texture_ too
   Stats stats_;
 };
 
