@@ -3,11 +3,12 @@
 
 /// The overlays that cover the game, lowest first. A higher one hides the lower ones while it is
 /// up: the loading screen covers everything, a question asked must be seen over a game over, a
-/// death hides the level's title, and a tutorial sign's panel waits for the title to go; the
-/// credits at the end of the game come over the closing message.
-enum class OverlayRank : int { Sign = 0, LevelTitle = 1, GameOver = 2, Dialog = 3, Loading = 4, Credits = 5 };
+/// death hides the level's title, and the level's own panels (a tutorial sign's words, a special
+/// level's countdown) wait for the title to go; the credits at the end of the game come over the
+/// closing message.
+enum class OverlayRank : int { Hud = 0, LevelTitle = 1, GameOver = 2, Dialog = 3, Loading = 4, Credits = 5 };
 RIFFRUN_ENUM(OverlayRank,
-             {{"Sign", 0}, {"LevelTitle", 1}, {"GameOver", 2}, {"Dialog", 3}, {"Loading", 4}, {"Credits", 5}});
+             {{"Hud", 0}, {"LevelTitle", 1}, {"GameOver", 2}, {"Dialog", 3}, {"Loading", 4}, {"Credits", 5}});
 
 /// Keeps overlay screens from drawing over each other: while an overlay of a higher rank is up
 /// (its canvas group above zero), this one's canvas is switched off, so it neither shows nor takes

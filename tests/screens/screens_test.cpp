@@ -262,9 +262,9 @@ TEST_F(Screens, AnOverlayIsHiddenWhileAHigherOneIsUp) {
       {OverlayRank::Dialog, OverlayRank::GameOver, 1, true},
       {OverlayRank::Loading, OverlayRank::LevelTitle, 1, true},
       {OverlayRank::GameOver, OverlayRank::GameOver, 1, true},
-      {OverlayRank::Sign, OverlayRank::LevelTitle, 1, false},
-      {OverlayRank::LevelTitle, OverlayRank::Sign, 1, true},
-      {OverlayRank::Sign, OverlayRank::LevelTitle, 0, false, true},  // a title about to come in
+      {OverlayRank::Hud, OverlayRank::LevelTitle, 1, false},
+      {OverlayRank::LevelTitle, OverlayRank::Hud, 1, true},
+      {OverlayRank::Hud, OverlayRank::LevelTitle, 0, false, true},  // a title about to come in
   };
   const auto make = [&](OverlayRank rank, float alpha, bool upWhileTransparent) -> Entity& {
     Entity& e = world.CreateEntity("Overlay");
@@ -310,7 +310,7 @@ TEST_F(Screens, AnOverlayComingUpUnderAHigherOneIsOffFromTheStart) {
   Entity& panel = world.CreateEntity("Panel");
   panel.SetActive(false);
   Canvas& canvas = panel.AddComponent<Canvas>();
-  panel.AddComponent<Overlay>().rank = OverlayRank::Sign;
+  panel.AddComponent<Overlay>().rank = OverlayRank::Hud;
   Step();
   for (int shown = 0; shown < 2; ++shown) {
     panel.SetActive(true);

@@ -3,10 +3,12 @@
 
 #include "SpecialFixture.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 #include "game/GamePersistenceSystem.h"
 #include "player/MoneyController.h"
 #include "player/PlayerController.h"
+#include "screens/Overlay.h"
 #include "special/AimController.h"
 #include "special/CountDownScreen.h"
 #include "special/FootKeysHint.h"
@@ -205,6 +207,21 @@ TEST_F(PlayerTest, ACoinFloatsUpAndBackAboveItsPlaceNeverBelowItWheneverItIsMade
     EXPECT_EQ(coin.GetComponent<Rigidbody2D>()->velocity().x, 0);
     world.Destroy(coin);
   }
+}
+
+// Its panel sits where the level's title comes in: it waits for the title to go.
+TEST_F(PlayerTest, TheCountdownShowsOnceTheLevelsTitleHasGone) {
+  Entity& title = world.CreateEntity("LevelTitle");
+  title.AddComponent<Canvas>();
+  title.AddComponent<CanvasGroup>().alpha = 1;
+  title.AddComponent<Overlay>().rank = OverlayRank::LevelTitle;
+  Entity* countdown = world.Instantiate("Special/CountDownScreen", {0, 0, 0});
+  ASSERT_NE(countdown, nullptr);
+  Step();
+  EXPECT_FALSE(countdown->GetComponent<Canvas>()->enabled()) << "drawn over the title";
+  world.Destroy(title);
+  Step();
+  EXPECT_TRUE(countdown->GetComponent<Canvas>()->enabled());
 }
 
 TEST_F(PlayerTest, TheCountdownOrdersTheKillOnceAtZeroAndKeepsShowingZero) {
