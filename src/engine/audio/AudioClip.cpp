@@ -2,8 +2,13 @@
 
 #include <sndfile.h>
 
+#include <algorithm>
+#include <array>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <map>
+#include <optional>
 
 #include "engine/core/Assets.h"
 #include "engine/core/Log.h"
@@ -27,6 +32,54 @@ bool FitsInt16(int format) {
 struct SndFileCloser {
   void operator()(SNDFILE* f) const { sf_close(f); }
 };
+
+struct Shape {
+  int channels = 0;
+  int sampleRate = 0;
+  std::int64_t frames = 0;
+};
+
+std::uint64_t LittleEndian(const unsigned char* at, int bytes) {
+  std::uint64_t v = 0;
+  for (int i = bytes - 1; i >= 0; --i) v = v << 8 | at[i];
+  return v;
+}
+
+/// The shape of a plain Ogg Vorbis file read from its first and last pages: opening it with
+/// libsndfile builds every codebook of its setup header, a third of a millisecond a file and
+/// several files a level. Nothing for any other file, which libsndfile then reads.
+std::optional<Shape> OggVorbisShape(const std::string& file) {
+  std::ifstream in(file, std::ios::binary);
+  // The first page holds the identification header alone: 27 bytes of page header, one lacing
+  // value, 30 bytes of packet.
+  std::array<unsigned char, 58> first{};
+  if (!in.read(reinterpret_cast<char*>(first.data()), first.size())) return std::nullopt;
+  static constexpr unsigned char kIdentification[] = {1, 'v', 'o', 'r', 'b', 'i', 's'};
+  if (std::memcmp(first.data(), "OggS", 4) != 0 || first[4] != 0 || (first[5] & 0x02) == 0 || first[26] != 1 ||
+      first[27] != 30 || std::memcmp(&first[28], kIdentification, sizeof kIdentification) != 0 ||
+      LittleEndian(&first[35], 4) != 0) {
+    return std::nullopt;
+  }
+  Shape shape;
+  shape.channels = first[39];
+  shape.sampleRate = static_cast<int>(LittleEndian(&first[40], 4));
+  const std::uint64_t serial = LittleEndian(&first[14], 4);
+  // The last page of the stream ends the file; its granule position counts every frame.
+  in.seekg(0, std::ios::end);
+  const std::streamoff size = in.tellg();
+  const std::streamoff tail = std::min<std::streamoff>(size, 65536);
+  std::vector<unsigned char> end(static_cast<std::size_t>(tail));
+  in.seekg(size - tail);
+  if (!in.read(reinterpret_cast<char*>(end.data()), tail)) return std::nullopt;
+  for (std::size_t at = end.size() >= 27 ? end.size() - 27 : 0; at-- > 0;) {
+    const unsigned char* page = &end[at];
+    if (std::memcmp(page, "OggS", 4) != 0 || page[4] != 0 || LittleEndian(&page[14], 4) != serial) continue;
+    if ((page[5] & 0x04) == 0) return std::nullopt;  // the stream goes on past the file's end
+    shape.frames = static_cast<std::int64_t>(LittleEndian(&page[6], 8));
+    return shape;
+  }
+  return std::nullopt;
+}
 
 const bool registered = [] {
   AssetLoader<AudioClip>::load() = [](const std::string& path, std::string& error) {
@@ -56,10 +109,17 @@ std::shared_ptr<AudioClip> AudioClip::Open(const std::string& path, std::string&
     return nullptr;
   }
   SF_INFO info{};
-  std::unique_ptr<SNDFILE, SndFileCloser> sf(sf_open(file.c_str(), SFM_READ, &info));
-  if (!sf) {
-    error = file + ": not a readable WAV or Ogg Vorbis file (" + sf_strerror(nullptr) + ")";
-    return nullptr;
+  if (const std::optional<Shape> ogg = OggVorbisShape(file)) {
+    info.channels = ogg->channels;
+    info.samplerate = ogg->sampleRate;
+    info.frames = ogg->frames;
+    info.format = SF_FORMAT_OGG | SF_FORMAT_VORBIS;
+  } else {
+    std::unique_ptr<SNDFILE, SndFileCloser> sf(sf_open(file.c_str(), SFM_READ, &info));
+    if (!sf) {
+      error = file + ": not a readable WAV or Ogg Vorbis file (" + sf_strerror(nullptr) + ")";
+      return nullptr;
+    }
   }
   if (info.channels != 1 && info.channels != 2) {
     error = file + ": " + std::to_string(info.channels) +

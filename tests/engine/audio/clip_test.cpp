@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <sndfile.h>
+
 #include <filesystem>
+#include <vector>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
@@ -96,6 +99,31 @@ TEST_F(AudioFiles, DecodesOnceAndSharesTheClip) {
   Asset<AudioClip> asset;
   EXPECT_EQ(asset.Assign("audio/gone.wav", world), std::nullopt);
   EXPECT_EQ(asset.shared(), first);
+}
+
+// An Ogg Vorbis file's shape is read from its first and last pages, not through libsndfile:
+// every one the game ships must come out as libsndfile sees it, or its samples would not decode.
+TEST_F(AudioFiles, OggFilesHaveTheShapeLibsndfileReads) {
+  std::vector<std::filesystem::path> files = {std::filesystem::path(kFixtures) / "audio/tone.ogg"};
+  for (const auto& entry : std::filesystem::directory_iterator(std::string(RIFFRUN_ASSET_DIR) + "/audio")) {
+    if (entry.path().extension() == ".ogg") files.push_back(entry.path());
+  }
+  ASSERT_GT(files.size(), 5u);
+  for (const auto& file : files) {
+    SCOPED_TRACE(file.string());
+    SF_INFO info{};
+    SNDFILE* sf = sf_open(file.c_str(), SFM_READ, &info);
+    ASSERT_NE(sf, nullptr);
+    sf_close(sf);
+    Assets::SetRoot(file.parent_path().parent_path().string());
+    std::string error;
+    auto clip = AudioClip::Load("audio/" + file.filename().string(), error);
+    ASSERT_NE(clip, nullptr) << error;
+    EXPECT_EQ(clip->channels(), info.channels);
+    EXPECT_EQ(clip->sampleRate(), info.samplerate);
+    EXPECT_EQ(clip->frames(), info.frames);
+    EXPECT_EQ(clip->format(), AudioClip::SampleFormat::Float32);
+  }
 }
 
 TEST_F(AudioFiles, NothingIsDecodedBeforeAMixerPlaysIt) {
