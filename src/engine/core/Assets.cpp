@@ -91,6 +91,20 @@ std::string Assets::Path(const std::string& relative) { return Root() + "/" + re
 
 std::optional<std::string> Assets::ReadText(const std::string& relative, std::string& error) {
   const std::string path = Path(relative);
+  std::error_code ec;
+  const fs::file_status status = fs::status(path, ec);
+  if (!fs::exists(status)) {
+    error = path + ": file not found";
+    return std::nullopt;
+  }
+  if (!fs::is_regular_file(status)) {
+    error = path + ": not a regular file";
+    return std::nullopt;
+  }
+  if (const std::uintmax_t size = fs::file_size(path, ec); !ec && size > kMostBytes) {
+    error = path + ": larger than any asset can be (" + std::to_string(size) + " bytes)";
+    return std::nullopt;
+  }
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     error = path + ": file not found";

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,7 +17,10 @@ class Assets {
   static void SetRoot(std::string root);
   /// The absolute path of `relative` inside the assets folder.
   static std::string Path(const std::string& relative);
-  /// The whole file, or nothing with `error` naming the file.
+  /// No asset file is larger: the biggest map is a fraction of this.
+  static constexpr std::uintmax_t kMostBytes = 64u << 20;
+  /// The whole file, or nothing with `error` naming the file; a path that is no regular file (a
+  /// device, a folder) or a file over kMostBytes is refused, since a scene may name any path.
   static std::optional<std::string> ReadText(const std::string& relative, std::string& error);
   /// Every file below `folder` with the extension, as paths relative to the assets folder.
   static std::vector<std::string> List(const std::string& folder, const std::string& extension);

@@ -1,4 +1,8 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include "engine/core/Assets.h"
 #include "engine/core/SceneFile.h"
@@ -224,6 +228,39 @@ TEST_F(SceneFiles, InstantiationsInOneFrameAreBounded) {
   EXPECT_TRUE(Logged("template \"Doubling/D6\" refused: more than 20000 entities instantiated in one frame"));
   Step();
   EXPECT_NE(world.Instantiate("Doubling/D6", {0, 0, 0}), nullptr) << "a new frame, a new allowance";
+}
+
+TEST(AssetFiles, OnlyARegularFileOfAnAssetsSizeIsRead) {
+  // A path in a scene may lead anywhere: a device would read for ever (/dev/zero), a huge file
+  // would fill the memory.
+  namespace fs = std::filesystem;
+  const fs::path root = fs::temp_directory_path() / ("riffrun_assetfiles_" + std::to_string(::getpid()));
+  fs::create_directories(root);
+  const std::string savedRoot = Assets::Root();
+  Assets::SetRoot(root.string());
+  fs::create_symlink("/dev/null", root / "device.json");
+  {
+    std::ofstream huge(root / "huge.json", std::ios::binary);
+    huge.seekp(static_cast<std::streamoff>(Assets::kMostBytes));
+    huge.put('}');
+  }
+  std::ofstream(root / "plain.json") << "{}";
+  struct Case {
+    const char* file;
+    const char* expected;  // a fragment of the error, or nothing when the file is read
+  };
+  for (const Case& c : {Case{"device.json", "device.json: not a regular file"},
+                        Case{"huge.json", "huge.json: larger than any asset"}, Case{"plain.json", nullptr}}) {
+    SCOPED_TRACE(c.file);
+    std::string error;
+    const std::optional<std::string> text = Assets::ReadText(c.file, error);
+    EXPECT_EQ(text.has_value(), c.expected == nullptr) << error;
+    if (c.expected) {
+      EXPECT_NE(error.find(c.expected), std::string::npos) << error;
+    }
+  }
+  Assets::SetRoot(savedRoot);
+  fs::remove_all(root);
 }
 
 }  // namespace
