@@ -99,8 +99,11 @@ TEST_F(Bitmaps, EveryKindOfPngReadsAsSdlImageReadsIt) {
     std::string error;
     auto bitmap = Bitmap::Load(file, error);
     ASSERT_NE(bitmap, nullptr) << error;
-    SDL_Surface* expected = SDL_ConvertSurfaceFormat(IMG_Load(file.c_str()), SDL_PIXELFORMAT_RGBA32, 0);
-    ASSERT_NE(expected, nullptr) << IMG_GetError();
+    SDL_Surface* loaded = IMG_Load(file.c_str());
+    ASSERT_NE(loaded, nullptr) << IMG_GetError();
+    SDL_Surface* expected = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    ASSERT_NE(expected, nullptr) << SDL_GetError();
     EXPECT_EQ(bitmap->width(), expected->w);
     EXPECT_EQ(bitmap->height(), expected->h);
     SDL_Surface* got = bitmap->surface();
