@@ -41,7 +41,7 @@ void RenderSystem::Gather(std::vector<Entry>& out) {
   const bool software = display_.software();
   for (Renderer* r : world_.Live<Renderer>().Items()) {
     if (!Live(*r)) continue;
-    if (auto bounds = r->WorldBounds()) {
+    if (auto bounds = r->DrawBounds(drawPass_)) {
       out.push_back({r, SortingLayers::IndexOf(r->sortingLayer), *bounds, r->BatchTexture(software)});
     }
   }
@@ -169,7 +169,7 @@ void RenderSystem::DrawCamera(const Camera& camera, const std::vector<Entry>& en
   }
   if (first != entries.end()) {
     DrawContext context{batch_, camera.WorldToScreenMatrix(screen), view, pieces_,
-                        cacheStaticLayers_ ? display_.chunks() : nullptr};
+                        cacheStaticLayers_ ? display_.chunks() : nullptr, drawPass_};
     for (auto e = first; e != entries.end(); ++e) {
       if (!seen(*e)) continue;
       e->renderer->Draw(context);
@@ -200,6 +200,7 @@ void RenderSystem::Render() {
   });
   if (!covered) batch_.Fill(nullptr, {0, 0, 0, 255});
 
+  ++drawPass_;
   Gather(entries_);
   for (const Camera* c : cameras) DrawCamera(*c, entries_);
   stats_.cameras = static_cast<int>(cameras.size());

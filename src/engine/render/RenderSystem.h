@@ -119,6 +119,7 @@ class RenderSystem final : public System {
   int shownWidth_ = 0, shownHeight_ = 0;
   int nextOverlay_ = 1;
   std::uint64_t visibilityPass_ = 0;
+  std::uint64_t drawPass_ = 0;
   std::vector<Ref<Renderer>> visible_;
   Stats stats_;
   bool drawWhenUnfocused_ = true;

@@ -29,6 +29,7 @@ void Renderer::Fields(FieldVisitor& v) {
   v("sortingOrder", sortingOrder);
 }
 
+std::optional<Rect> Renderer::DrawBounds(std::uint64_t) const { return WorldBounds(); }
 std::uint64_t Renderer::BatchTexture(bool) const { return 0; }
 bool Renderer::CoversOpaquely(const Rect&) const { return false; }
 

@@ -24,6 +24,8 @@ struct DrawContext {
   std::vector<SpritePiece>& pieces;
   /// Where static layers keep their pictures between frames; null when they draw afresh.
   ChunkCache* chunks = nullptr;
+  /// The frame being drawn, as given to DrawBounds; 0 for none.
+  std::uint64_t pass = 0;
 };
 
 /// Anything a camera draws: sorted by sorting layer, then order in layer, then creation.
@@ -46,6 +48,9 @@ class Renderer : public Component {
 
   /// World rectangle of what it draws; nothing when it draws nothing.
   virtual std::optional<Rect> WorldBounds() const = 0;
+  /// WorldBounds as the frame numbered `pass` is about to be drawn, nothing moving until it
+  /// is: a renderer may keep what it worked out for its Draw in the same pass.
+  virtual std::optional<Rect> DrawBounds(std::uint64_t pass) const;
   virtual void Draw(DrawContext& context) const = 0;
   /// The texture everything it draws comes from (a bitmap's id), so that renderers of one
   /// texture can be drawn one after another in a single batch; 0, the default, keeps its place.

@@ -28,6 +28,13 @@ std::optional<Rect> SpriteRenderer::WorldBounds() const {
   return TransformBounds(LocalArea(), LocalToWorld());
 }
 
+std::optional<Rect> SpriteRenderer::DrawBounds(std::uint64_t pass) const {
+  if (!sprite) return std::nullopt;
+  passMatrix_ = LocalToWorld();
+  matrixPass_ = pass;
+  return TransformBounds(LocalArea(), passMatrix_);
+}
+
 void SpriteRenderer::Draw(DrawContext& context) const {
   if (!sprite) return;
   const Material& m = activeMaterial();
@@ -35,7 +42,8 @@ void SpriteRenderer::Draw(DrawContext& context) const {
   context.pieces.clear();
   BuildSpritePieces(s, drawMode, LocalArea(), 1.0f / s.pixelsPerUnit, m.textureOffset(),
                     context.pieces);
-  const Mat4 toScreen = context.worldToScreen * LocalToWorld();
+  const Mat4 toScreen =
+      context.worldToScreen * (context.pass != 0 && context.pass == matrixPass_ ? passMatrix_ : LocalToWorld());
   const float flash = m.GetFloat(Material::kFlashAmount);
   if (drawMode == SpriteDrawMode::Tiled && context.batch.display().software() && flash <= 0 && Upright(toScreen)) {
     DrawOnPixels(context, s, toScreen, context.chunks && m.textureOffset() == Vec2(0, 0));

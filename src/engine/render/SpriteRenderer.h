@@ -22,6 +22,8 @@ class SpriteRenderer : public Renderer {
   Vec2 size{1, 1};
 
   std::optional<Rect> WorldBounds() const override;
+  /// Keeps its matrix for the pass's Draw.
+  std::optional<Rect> DrawBounds(std::uint64_t pass) const override;
   void Draw(DrawContext& context) const override;
   /// Its sprite's texture, unless it flashes or, in software, is kept in chunks: then it draws
   /// from textures of its own. Turned in software, it draws from the pages of turned parts.
@@ -38,6 +40,8 @@ class SpriteRenderer : public Renderer {
   void DrawOnPixels(DrawContext& context, const Sprite& sprite, const Mat4& toScreen, bool keep) const;
 
   mutable TurnedParts::Memo turned_;
+  mutable Mat4 passMatrix_{1.0f};  // LocalToWorld as DrawBounds found it
+  mutable std::uint64_t matrixPass_ = 0;
 };
 
 }  // namespace engine
