@@ -164,7 +164,8 @@ SDL_Texture* ChunkCache::Trim(SDL_Texture* full, Chunk& chunk) {
 }
 
 const ChunkCache::Chunk* ChunkCache::Get(const Key& key, std::span<const std::int64_t> content, int width, int height,
-                                         const std::function<void()>& draw) {
+                                         const std::function<void()>& draw,
+                                         const std::function<bool()>& sameDrawnDirectly) {
   if (width <= 0 || height <= 0) return nullptr;
   auto it = chunks_.find(key);
   if (it != chunks_.end()) {
@@ -176,6 +177,11 @@ const ChunkCache::Chunk* ChunkCache::Get(const Key& key, std::span<const std::in
     }
     Drop(it);
   }
+  int frameWidth = 0, frameHeight = 0;
+  SDL_GetRendererOutputSize(renderer_, &frameWidth, &frameHeight);
+  const std::size_t frame = static_cast<std::size_t>(frameWidth) * static_cast<std::size_t>(frameHeight);
+  if (builtThisFrame_ >= frame && sameDrawnDirectly && sameDrawnDirectly()) return nullptr;
+  builtThisFrame_ += static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
   // Drawn at full size, then only what shows is kept.
   const SDL_Rect whole{0, 0, width, height};
   MakeRoom(BytesOf(width, height));
@@ -195,6 +201,7 @@ const ChunkCache::Chunk* ChunkCache::Get(const Key& key, std::span<const std::in
 }
 
 void ChunkCache::EndFrame() {
+  builtThisFrame_ = 0;
   for (auto it = chunks_.begin(); it != chunks_.end();) {
     auto next = std::next(it);
     if (it->second.usedFrame + kKeepFrames < frame_) Drop(it);

@@ -54,9 +54,12 @@ class ChunkCache {
 
   /// The `width` x `height` chunk at `key` showing `content`: kept from an earlier frame when it
   /// showed the same, else cleared to transparent and drawn by `draw` with the renderer aimed at
-  /// it. Null when no texture can be made.
+  /// it. Null when no texture can be made, and when this frame has built about its own number of
+  /// pixels in chunks already and `sameDrawnDirectly` says that drawing the pieces straight onto
+  /// the frame gives the same picture: the caller does that, and a later frame keeps them. A
+  /// level's first frame would otherwise build a screenful several times over before it shows.
   const Chunk* Get(const Key& key, std::span<const std::int64_t> content, int width, int height,
-                   const std::function<void()>& draw);
+                   const std::function<void()>& draw, const std::function<bool()>& sameDrawnDirectly = {});
   /// Once a frame: drops the chunks no frame has used for a while.
   void EndFrame();
 
@@ -78,6 +81,7 @@ class ChunkCache {
   SDL_Renderer* renderer_;
   Uint32 frameFormat_;
   std::unordered_map<Key, Chunk, KeyHash> chunks_;
+  std::size_t builtThisFrame_ = 0;  // pixels
   std::uint64_t frame_ = 1;
   std::size_t bytes_ = 0;
   int builds_ = 0;

@@ -36,7 +36,8 @@ bool Renderer::CoversOpaquely(const Rect&) const { return false; }
 bool Upright(const Mat4& m) { return m[0][1] == 0 && m[1][0] == 0 && m[0][0] > 0 && m[1][1] < 0; }
 
 bool DrawKept(DrawContext& context, const ChunkCache::Key& key, std::span<const std::int64_t> content,
-              const SDL_Rect& at, Color tint, SDL_Texture* source, const std::function<void()>& draw) {
+              const SDL_Rect& at, Color tint, SDL_Texture* source, const std::function<void()>& draw,
+              const std::function<bool()>& sameDrawnDirectly) {
   // Drawing a chunk aims the renderer elsewhere: what is queued goes to the frame first (a
   // chunk is copied on its own anyway).
   context.batch.Flush();
@@ -46,7 +47,7 @@ bool DrawKept(DrawContext& context, const ChunkCache::Key& key, std::span<const 
     draw();
     context.batch.Flush();
     if (source) SDL_SetTextureBlendMode(source, SDL_BLENDMODE_BLEND);
-  });
+  }, sameDrawnDirectly);
   if (!chunk) return false;
   if (!chunk->texture) return true;  // nothing shows
   // The opaque rows are copied as they are, the rest blended: most of a background's picture,

@@ -82,9 +82,11 @@ bool Upright(const Mat4& toScreen);
 /// by `draw` when it is missing or showed other `content`, copied whole onto `at` (screen
 /// pixels) and tinted. While `draw` runs the renderer aims at the chunk, whose (0, 0) is the
 /// top-left of `at`, and `source` copies its pixels as they are, so that the chunk blends later
-/// as the source would have. False when no chunk can be kept.
+/// as the source would have. False when no chunk can be kept, or when it is left to a later frame
+/// and `sameDrawnDirectly` (see ChunkCache::Get): the caller then draws the pieces itself.
 bool DrawKept(DrawContext& context, const ChunkCache::Key& key, std::span<const std::int64_t> content,
-              const SDL_Rect& at, Color tint, SDL_Texture* source, const std::function<void()>& draw);
+              const SDL_Rect& at, Color tint, SDL_Texture* source, const std::function<void()>& draw,
+              const std::function<bool()>& sameDrawnDirectly = {});
 
 /// The world bounds of local rect `local` under `localToWorld`.
 Rect TransformBounds(const Rect& local, const Mat4& localToWorld);

@@ -169,22 +169,27 @@ std::shared_ptr<Sprite> Atlas::Find(const std::string& name) const {
   return it == sprites_.end() ? nullptr : it->second;
 }
 
-bool Sprite::Opaque() const {
-  if (!opaque_) {
-    opaque_ = false;
-    const SDL_Rect image{0, 0, texture ? texture->width() : 0, texture ? texture->height() : 0};
-    SDL_Rect part;
-    if (texture && SDL_IntersectRect(&rect, &image, &part) && SDL_RectEquals(&part, &rect)) {
-      std::vector<Uint8> alpha(static_cast<std::size_t>(image.w));
-      bool all = true;
-      for (int y = part.y; all && y < part.y + part.h; ++y) {
-        texture->ReadAlpha(y, alpha.data());
-        all = std::all_of(alpha.begin() + part.x, alpha.begin() + part.x + part.w, [](Uint8 a) { return a == 255; });
-      }
-      opaque_ = all;
-    }
+template <class Test>
+bool Sprite::EveryAlpha(Test test) const {
+  const SDL_Rect image{0, 0, texture ? texture->width() : 0, texture ? texture->height() : 0};
+  SDL_Rect part;
+  if (!texture || !SDL_IntersectRect(&rect, &image, &part) || !SDL_RectEquals(&part, &rect)) return false;
+  std::vector<Uint8> alpha(static_cast<std::size_t>(image.w));
+  for (int y = part.y; y < part.y + part.h; ++y) {
+    texture->ReadAlpha(y, alpha.data());
+    if (!std::all_of(alpha.begin() + part.x, alpha.begin() + part.x + part.w, test)) return false;
   }
+  return true;
+}
+
+bool Sprite::Opaque() const {
+  if (!opaque_) opaque_ = EveryAlpha([](Uint8 alpha) { return alpha == 255; });
   return *opaque_;
+}
+
+bool Sprite::HardEdged() const {
+  if (!hardEdged_) hardEdged_ = EveryAlpha([](Uint8 alpha) { return alpha == 0 || alpha == 255; });
+  return *hardEdged_;
 }
 
 std::shared_ptr<Sprite> Atlas::Tile(int index) const {

@@ -37,9 +37,16 @@ struct Sprite {
   }
   /// Every pixel of the rect fully opaque; found the first time it is asked.
   bool Opaque() const;
+  /// Every pixel of the rect fully opaque or fully transparent (pixel art): drawn scaled and
+  /// blended, it lands exactly as a plain copy of it would. Found the first time it is asked.
+  bool HardEdged() const;
 
  private:
+  /// Whether every alpha of the rect passes `test`; false when the rect is outside the image.
+  template <class Test>
+  bool EveryAlpha(Test test) const;
   mutable std::optional<bool> opaque_;
+  mutable std::optional<bool> hardEdged_;
 };
 
 class Atlas {

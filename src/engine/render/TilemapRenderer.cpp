@@ -1,5 +1,6 @@
 #include "engine/render/TilemapRenderer.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Log.h"
@@ -127,6 +128,12 @@ bool TilemapRenderer::DrawChunks(DrawContext& context, const Tilemap& map, const
         toChunk[3] = Vec4(origin.x - static_cast<float>(left), origin.y - static_cast<float>(top), toScreen[3].z,
                           toScreen[3].w);
         DrawCells(context, map, atlas, block, toChunk, Color{1, 1, 1, 1}, 0);
+      }, [&] {
+        // Untinted pixel art blends onto the frame exactly as its kept copy would.
+        if (map.color != Color{1, 1, 1, 1}) return false;
+        return std::all_of(content.begin() + 1, content.end(), [&](std::int64_t tile) {
+          return tile < 0 || SpriteOf(atlas, static_cast<int>(tile))->HardEdged();
+        });
       });
       if (!kept) DrawCells(context, map, atlas, block, toScreen, map.color, 0);
     }

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <vector>
 
 #include "engine/render/Bitmap.h"
 #include "engine/render/RenderFixture.h"
@@ -449,6 +450,38 @@ TEST_F(SpritesOfTwoTextures, OneTexturesSpritesAreBatchedTogetherWhereNothingBet
                         Spot{9, kBlue}}) {
     SCOPED_TRACE(s.x);
     EXPECT_TRUE(Near(Pixel(PixelOf(s.x), 32), s.colour));
+  }
+}
+
+// Hard edges decide whether a tile may be blended straight onto the frame in place of its kept
+// chunk: one alpha between 0 and 255 anywhere in the rect, and it may not.
+TEST(SpriteAlpha, OpaqueAndHardEdgedLookAtEveryAlphaOfTheRect) {
+  struct Case {
+    const char* what;
+    std::vector<Uint8> alphas;  // of a 2x2 rect
+    bool opaque, hardEdged;
+  };
+  for (const Case& c : {Case{"opaque", {255, 255, 255, 255}, true, true},
+                        Case{"cut out", {255, 0, 0, 255}, false, true},
+                        Case{"empty", {0, 0, 0, 0}, false, true},
+                        Case{"one soft pixel", {255, 255, 254, 255}, false, false},
+                        Case{"faded", {0, 1, 0, 0}, false, false}}) {
+    SCOPED_TRACE(c.what);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 4, 3, 32, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_NE(surface, nullptr);
+    // The rect (1, 1) 2x2 inside a fully soft image: only its own pixels count.
+    for (int y = 0; y < 3; ++y) {
+      auto* row = static_cast<Uint8*>(surface->pixels) + y * surface->pitch;
+      for (int x = 0; x < 4; ++x) row[x * 4 + 3] = 128;
+    }
+    for (int i = 0; i < 4; ++i) {
+      static_cast<Uint8*>(surface->pixels)[(1 + i / 2) * surface->pitch + (1 + i % 2) * 4 + 3] = c.alphas[i];
+    }
+    Sprite sprite;
+    sprite.texture = Bitmap::Adopt(surface);
+    sprite.rect = {1, 1, 2, 2};
+    EXPECT_EQ(sprite.Opaque(), c.opaque);
+    EXPECT_EQ(sprite.HardEdged(), c.hardEdged);
   }
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <numeric>
+
 #include "engine/render/RenderFixture.h"
 #include "engine/render/Tilemap.h"
 #include "engine/render/TilemapRenderer.h"
@@ -187,14 +189,20 @@ TEST_F(CachedTilemaps, FramesFromKeptChunksMatchFramesDrawnCellByCell) {
     camera->transform().SetPosition({c.camera, -10});
     map->color = c.tint;
     const auto cellByCell = Frame(false);
-    EXPECT_EQ(Differences(Frame(true), cellByCell), 0);
-    // Only the first frame draws chunks: the map's and the background's repeats.
+    // The first frames build the chunks, the map's and the background's repeats, about a
+    // frame's worth of pixels each; what is left waits, drawn cell by cell meanwhile.
+    std::vector<int> builds;
+    do {
+      EXPECT_EQ(Differences(Frame(true), cellByCell), 0) << "frame " << builds.size();
+      builds.push_back(render->stats().chunksBuilt);
+    } while (builds.back() > 0 && builds.size() < 10);
     if (&c == cases) {
-      EXPECT_GT(render->stats().chunksBuilt, 2);
+      const int all = std::accumulate(builds.begin(), builds.end(), 0);
+      EXPECT_GT(all, 2);
+      EXPECT_LT(builds.front(), all) << "the first frame left some to the next";
     }
-    // The next frame copies what that one drew.
-    EXPECT_EQ(Differences(Frame(true), cellByCell), 0);
-    EXPECT_EQ(render->stats().chunksBuilt, 0);
+    // The last frame copies what the others drew.
+    EXPECT_EQ(builds.back(), 0);
   }
 }
 
