@@ -52,6 +52,15 @@ class SpecialLevels : public GameRunTest {
             {"characterSelected", 3},    {"timePlaying", 0.0},                     {"playerMoney", 40},
             {"deaths", 2}};
   }
+  /// The active entities whose canvas draws.
+  static std::vector<std::string> DrawnCanvases(const nlohmann::json& dump) {
+    std::vector<std::string> out;
+    for (const auto& e : dump["entities"]) {
+      const nlohmann::json* canvas = GameRunTest::Component(e, "Canvas");
+      if (e["active"] && canvas && (*canvas)["enabled"]) out.push_back(e["path"]);
+    }
+    return out;
+  }
   static void NoProblems(const GameRun& r) {
     EXPECT_EQ(r.log.find("error: "), std::string::npos) << r.log;
     EXPECT_EQ(r.log.find("warning: "), std::string::npos) << r.log;
@@ -106,6 +115,8 @@ TEST_F(SpecialLevels, MovingWhileTheDollWatchesGetsTheRagdollShot) {
   ASSERT_NE(sight, nullptr);
   EXPECT_TRUE((*sight)["playerMoved"].get<bool>());
   EXPECT_NE(Entity(r.dump, "GameOverScreen"), nullptr);
+  // The level's own panels (the foot keys, the doll's watch) go under the game over.
+  EXPECT_EQ(DrawnCanvases(r.dump), std::vector<std::string>{"GameOverScreen"});
 }
 
 // The coin walk entered from the menu with a campaign under way: its portal saves the money and
