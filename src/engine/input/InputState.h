@@ -20,6 +20,9 @@ class ButtonState {
     up_ = !now && held_;
     held_ = now;
   }
+  /// The bindings changed: a source held now under the new ones was already down, so the next
+  /// update gives no press for it.
+  void KeepHeld(bool heldNow) { held_ = held_ || heldNow; }
   bool held() const { return held_; }
   bool down() const { return down_; }
   bool up() const { return up_; }

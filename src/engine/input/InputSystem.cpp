@@ -41,6 +41,8 @@ InputSystem::InputSystem(World& world, Mode mode)
 void InputSystem::ReloadBindings(const std::string& dataDir) {
   bindings_ = defaults_;
   LoadPlayerBindings(dataDir);
+  // The key that answered a rebinding is still down and would read as a fresh press.
+  for (const auto& [name, binding] : bindings_.buttons) buttons_[name].KeepHeld(SampleBinding(binding).held);
 }
 
 InputSystem::~InputSystem() {

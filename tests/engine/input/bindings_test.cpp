@@ -61,6 +61,27 @@ TEST_F(InputTest, AReloadLaysThePlayersFileOverTheDefaultsReadAtTheStart) {
   EXPECT_EQ(input.bindings().buttons.at("Jump").keys, defaults.buttons.at("Jump").keys);
 }
 
+// The key that answers a rebinding prompt is still down when the new bindings come in: it must
+// not read as a fresh press of the action it joined (a menu would take it as a second Submit).
+TEST_F(LiveInputTest, AKeyHeldThroughAReloadIsNoNewPressOfTheActionItJoins) {
+  input.HandleEvent(Key(SDL_SCANCODE_W, true));
+  Step();
+  input.ReloadBindings(kFixtures + "override");  // W is Jump's key there
+  EXPECT_EQ(ButtonTrace("Jump", 2), "HH");
+  input.HandleEvent(Key(SDL_SCANCODE_W, false));
+  EXPECT_EQ(ButtonTrace("Jump", 2), "U.");
+  input.HandleEvent(Key(SDL_SCANCODE_W, true));
+  EXPECT_EQ(ButtonTrace("Jump", 1), "D") << "a press after the reload is one";
+
+  // Space, Jump's default key, is held as the reload takes it away: Jump lets go.
+  input.ReloadBindings(kFixtures + "no_such_folder");
+  input.HandleEvent(Key(SDL_SCANCODE_W, false));
+  input.HandleEvent(Key(SDL_SCANCODE_SPACE, true));
+  Step();
+  input.ReloadBindings(kFixtures + "override");
+  EXPECT_EQ(ButtonTrace("Jump", 2), "U.");
+}
+
 TEST_F(InputTest, NoPlayerFileKeepsTheDefaultsQuietly) {
   const Bindings defaults = input.bindings();
   EXPECT_TRUE(input.LoadPlayerBindings(kFixtures + "no_such_folder"));
