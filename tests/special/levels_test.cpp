@@ -169,6 +169,35 @@ TEST_F(SpecialLevels, TheSandboxSpawnsDragsAndResets) {
   EXPECT_EQ((*Component(reset.dump, "Drag/Dragger", "SpringJoint2D"))["connectedBody"], nullptr);
 }
 
+// Everything the panel spawns, wherever the offset puts it, comes into the view and clear of the
+// panel, so that the player sees it fall and can take it with the pointer.
+TEST_F(SpecialLevels, TheSandboxSpawnsInViewAndClearOfItsPanel) {
+  const GameRun r = Run("Level30", "special_sandbox.txt", 2, "spawnspot");
+  const nlohmann::json* spot = Entity(r.dump, "SpawnLocation");
+  const nlohmann::json* eye = Entity(r.dump, "CameraRig/Main Camera");
+  const nlohmann::json* panel = Component(r.dump, "SandboxPanel/Panel", "RectTransform");
+  ASSERT_TRUE(spot && eye && panel);
+  // The canvas keeps the 720 rows of its layout to the view's height, the run is 1280x720, and
+  // the panel hangs from the top-left corner.
+  const double half = (*Component(r.dump, "CameraRig/Main Camera", "Camera"))["orthographicSize"].get<double>();
+  const double unit = 2 * half / 720;  // world units a layout pixel
+  const double left = (*eye)["position"][0].get<double>() - 640 * unit;
+  const double top = (*eye)["position"][1].get<double>() + half;
+  const double panelRight = left + ((*panel)["anchoredPosition"][0].get<double>() + (*panel)["sizeDelta"][0].get<double>()) * unit;
+  const double panelBottom = top + ((*panel)["anchoredPosition"][1].get<double>() - (*panel)["sizeDelta"][1].get<double>()) * unit;
+  // The long plank is the widest object (six units), the tyre and the barrel the tallest (one).
+  constexpr double kHalfWidth = 3, kHalfHeight = 0.5;
+  const double y = (*spot)["position"][1].get<double>();
+  for (const int offset : {-5, 4}) {
+    const double x = (*spot)["position"][0].get<double>() + offset;
+    EXPECT_GE(x - kHalfWidth, left) << offset;
+    EXPECT_LE(x + kHalfWidth, left + 1280 * unit) << offset;
+    EXPECT_LE(y + kHalfHeight, top) << offset;
+    EXPECT_TRUE(x - kHalfWidth > panelRight || y + kHalfHeight < panelBottom)
+        << "offset " << offset << ": spawned behind the panel";
+  }
+}
+
 TEST_F(SpecialLevels, PlaysTheSameEveryTime) {
   EXPECT_EQ(Run("Level28", "special_redlight_shot.txt", 480, "first").dumpText,
             Run("Level28", "special_redlight_shot.txt", 480, "second").dumpText);
