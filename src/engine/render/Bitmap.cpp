@@ -5,9 +5,11 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <csetjmp>
 #include <cstdio>
 #include <string_view>
+#include <utility>
 
 #include "engine/core/Log.h"
 
@@ -116,12 +118,32 @@ SDL_Surface* ReadNow(const std::string& file, std::string& error) {
 Bitmap::Bitmap(SDL_Surface* surface, std::string file)
     : surface_(surface), width_(surface->w), height_(surface->h), file_(std::move(file)), id_(nextId++) {}
 
-Bitmap::Bitmap(int width, int height, std::string file, std::future<Decoded> pending)
-    : pending_(std::move(pending)), surface_(nullptr), width_(width), height_(height), file_(std::move(file)),
-      id_(nextId++) {}
+struct Bitmap::Decoding {
+  std::string file;
+  int width, height;
+  std::atomic_flag begun;
+  SDL_Surface* surface = nullptr;
+  std::string error;
+  /// Decodes unless another thread has begun to: true when this call did.
+  bool Run() {
+    if (begun.test_and_set()) return false;
+    surface = DecodeRgbaPng(file, width, height, error);
+    return true;
+  }
+};
+
+Bitmap::Bitmap(int width, int height, std::string file)
+    : decoding_(std::make_shared<Decoding>(file, width, height)), surface_(nullptr), width_(width), height_(height),
+      file_(std::move(file)), id_(nextId++) {
+  worker_ = std::async(std::launch::async, [decoding = decoding_] { decoding->Run(); });
+}
 
 Bitmap::~Bitmap() {
-  Settle();
+  // Pixels no one looked at are not decoded now; ones on their way are waited for and freed.
+  if (decoding_ && decoding_->begun.test_and_set()) {
+    worker_.wait();
+    surface_ = decoding_->surface;
+  }
   if (surface_) SDL_FreeSurface(surface_);
 }
 
@@ -133,14 +155,7 @@ std::shared_ptr<Bitmap> Bitmap::Adopt(SDL_Surface* surface) {
 
 std::shared_ptr<Bitmap> Bitmap::Load(const std::string& file, std::string& error) {
   int width = 0, height = 0;
-  if (RgbaPngSize(file, width, height)) {
-    auto pending = std::async(std::launch::async, [file, width, height] {
-      Decoded decoded;
-      decoded.surface = DecodeRgbaPng(file, width, height, decoded.error);
-      return decoded;
-    });
-    return std::shared_ptr<Bitmap>(new Bitmap(width, height, file, std::move(pending)));
-  }
+  if (RgbaPngSize(file, width, height)) return std::shared_ptr<Bitmap>(new Bitmap(width, height, file));
   std::string why;
   SDL_Surface* surface = ReadNow(file, why);
   if (!surface) {
@@ -151,11 +166,12 @@ std::shared_ptr<Bitmap> Bitmap::Load(const std::string& file, std::string& error
 }
 
 void Bitmap::Settle() const {
-  if (!pending_.valid()) return;
-  Decoded decoded = pending_.get();
-  surface_ = decoded.surface;
+  if (!decoding_) return;
+  if (!decoding_->Run()) worker_.wait();
+  const std::shared_ptr<Decoding> decoded = std::exchange(decoding_, nullptr);
+  surface_ = decoded->surface;
   if (surface_) return;
-  Log::Error(file_ + ": cannot read image: " + decoded.error);
+  Log::Error(file_ + ": cannot read image: " + decoded->error);
   // Transparent, so that what names the image draws nothing and finds nothing opaque.
   surface_ = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_RGBA32);
 }

@@ -43,16 +43,16 @@ class Bitmap {
   void ReadAlpha(int y, Uint8* out) const;
 
  private:
-  struct Decoded {
-    SDL_Surface* surface = nullptr;
-    std::string error;
-  };
+  /// A decode that its own thread or the first look at the pixels runs, whichever comes first:
+  /// on a busy machine the thread may not have started by the time they are wanted.
+  struct Decoding;
+  Bitmap(int width, int height, std::string file);
   Bitmap(SDL_Surface* surface, std::string file);
-  Bitmap(int width, int height, std::string file, std::future<Decoded> pending);
-  /// Takes the decoded pixels once they are there.
+  /// Takes the decoded pixels, decoding them here when their thread has not begun.
   void Settle() const;
-  // Mutable: the pixels arrive from the decoding thread at the first look, const or not.
-  mutable std::future<Decoded> pending_;
+  // Mutable: the pixels arrive at the first look, const or not.
+  mutable std::shared_ptr<Decoding> decoding_;
+  mutable std::future<void> worker_;
   mutable SDL_Surface* surface_;
   int width_, height_;
   std::string file_;  // empty when made in memory
