@@ -2,6 +2,7 @@
 // and the loading screen's words only ever over its own opaque backdrop.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -82,6 +83,32 @@ TEST_F(Overlays, TheLoadingScreenCoversTheMenuBeforeItSpeaks) {
   // A new game: the character is picked at frame 110; the selector waits a second and fades out.
   const std::vector<Screenshot> shots = Shots("MainScreen", "menu_new_game.txt", 160, 260);
   EXPECT_TRUE(LoadingCoversWhatIsUnder(shots, 160)) << "the menu went through the loading screen";
+}
+
+// The menu's questions are written on the dialog's parchment, not on the wooden frame around it.
+TEST_F(Overlays, TheMenusQuestionsStayOnTheParchment) {
+  // The frame is the outer twelfth of the box's width on each side (640 of the 1280 columns);
+  // the rows are the message's, between the title and the buttons.
+  const auto ink = [](Rgb c) {
+    return std::abs(c.r - 0x2b) <= 8 && std::abs(c.g - 0x1d) <= 8 && std::abs(c.b - 0x0e) <= 8;
+  };
+  struct Question {
+    const char* button;
+    const char* data;
+    const char* words;
+  };
+  for (const auto& [button, data, words] :
+       {Question{"New Game", "newgame", "lose your progress"}, Question{"Exit", "exit", "Do you want to Exit?"}}) {
+    SeedSave(data, {{"currentScene", "Level3"}});
+    const auto click = WriteScratch("ask.txt", std::string("20 click \"") + button + "\"\n");
+    const std::string shot = (scratch / "question.png").string();
+    Play("ask", "MainScreen", 91, click, data, "--screenshot 90:'" + shot + "'");
+    const Screenshot s(shot);
+    ASSERT_TRUE(s.loaded()) << s.error;
+    EXPECT_GT(s.Count(0.2917f, 0.38f, 0.7083f, 0.6f, ink), 200) << words << ": the question is up";
+    EXPECT_EQ(s.Count(0.25f, 0.38f, 0.2917f, 0.6f, ink) + s.Count(0.7083f, 0.38f, 0.75f, 0.6f, ink), 0)
+        << words << ": ink on the frame";
+  }
 }
 
 }  // namespace
