@@ -8,6 +8,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/GamePersistenceSystem.h"
 #include "game/Restart.h"
@@ -41,9 +42,20 @@ CharacterSelectorScreen* CharacterSelectorScreen::instance() {
 void CharacterSelectorScreen::ShowScreen(bool startNewGame) {
   startNewGameOnselect = startNewGame;
   if (Entity* close = closeButton.get()) close->SetActive(!startNewGame);
+  PlaceSelect(startNewGame);
   LoadData();
   SuspendPlay();
   StartSequence(_ShowScreen());
+}
+
+void CharacterSelectorScreen::PlaceSelect(bool alone) {
+  const Entity* closeEntity = closeButton.get();
+  const Entity* selectEntity = selectButton.get();
+  RectTransform* select = selectEntity ? selectEntity->GetComponent<RectTransform>() : nullptr;
+  const RectTransform* close = closeEntity ? closeEntity->GetComponent<RectTransform>() : nullptr;
+  if (!select || !close) return;
+  if (!selectBesideClose_) selectBesideClose_ = select->anchoredPosition.x;
+  select->anchoredPosition.x = alone ? (*selectBesideClose_ + close->anchoredPosition.x) / 2 : *selectBesideClose_;
 }
 
 Sequence CharacterSelectorScreen::_ShowScreen() {
@@ -190,5 +202,6 @@ void CharacterSelectorScreen::Fields(FieldVisitor& v) {
   v("dollarsFromPlayer", dollarsFromPlayer);
   v("startNewGameOnselect", startNewGameOnselect);
   v("closeButton", closeButton);
+  v("selectButton", selectButton);
   v("canvasFade", canvasFade);
 }

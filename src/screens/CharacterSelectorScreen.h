@@ -35,6 +35,8 @@ class CharacterSelectorScreen : public engine::Component {
   /// The close control, hidden for a new game: the menu behind has already let go of the save
   /// and of its own buttons, so the player must pick.
   engine::Ref<engine::Entity> closeButton;
+  /// The pick control, beside the close one; alone, it stands in the middle of the pair's place.
+  engine::Ref<engine::Entity> selectButton;
   engine::Ref<CanvasFade> canvasFade;
   /// Openings since the last advertisement they brought; class-wide, never saved.
   static int gameOverCounter;
@@ -67,6 +69,10 @@ class CharacterSelectorScreen : public engine::Component {
   bool ShowCurrent();
   void Buy(DialogUI* dialog);
   void FinishPick();
+  /// Select where the template puts it beside Close, or in the middle of both when Close is hidden.
+  void PlaceSelect(bool alone);
+
+  std::optional<float> selectBesideClose_;  // the template's x of Select, read on the first opening
 };
 
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/Random.h"
 #include "engine/platform/PlaceholderAds.h"
+#include "engine/ui/RectTransform.h"
 #include "game/GameManager.h"
 #include "presentation/AudioManager.h"
 #include "screens/MenuFixture.h"
@@ -260,6 +261,14 @@ TEST_F(Selection, OnlyBrowsingCanBeClosedWithoutAPick) {
     SCOPED_TRACE(newGame ? "new game" : "browsing");
     CharacterSelectorScreen& screen = Open(newGame);
     EXPECT_EQ(Shown(screen.closeButton), !newGame);
+    // Alone, Select stands in the middle under the portrait; beside Close, to its left.
+    const float select = screen.selectButton->GetComponent<RectTransform>()->anchoredPosition.x;
+    const float close = screen.closeButton->GetComponent<RectTransform>()->anchoredPosition.x;
+    if (newGame) {
+      EXPECT_FLOAT_EQ(select, 0);
+    } else {
+      EXPECT_LT(select + 220, close) << "side by side, apart";
+    }
     screen.CloseScreen();
     Step();
     EXPECT_EQ(AudioManager::instance()->audioSourceMusic->pitch(), 1.0f);
