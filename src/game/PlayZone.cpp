@@ -11,13 +11,19 @@ void PlayZone::OnTriggerBegin(Entity& other) {
   if (state == GameState::InGame) {
     OnGuyEnter(other);
   } else if (state == GameState::Loading) {
-    guyInside_ = &other;
+    // Each of his colliders comes in and goes out on its own: he is out when the last one is.
+    if (guyInside_.get() == &other) {
+      ++guyContacts_;
+    } else {
+      guyInside_ = &other;
+      guyContacts_ = 1;
+    }
     if (!waitingForPlay_.running()) waitingForPlay_ = StartSequence(EnterOncePlayBegins());
   }
 }
 
 void PlayZone::OnTriggerEnd(Entity& other) {
-  if (guyInside_.get() == &other) guyInside_.reset();
+  if (guyInside_.get() == &other && --guyContacts_ == 0) guyInside_.reset();
 }
 
 Sequence PlayZone::EnterOncePlayBegins() {

@@ -17,5 +17,6 @@ class PlayZone : public engine::Component {
   engine::Sequence EnterOncePlayBegins();
 
   engine::Ref<engine::Entity> guyInside_;  // came in before play began
+  int guyContacts_ = 0;                     // his colliders inside
   engine::SequenceHandle waitingForPlay_;
 };

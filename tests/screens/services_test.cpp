@@ -139,6 +139,24 @@ TEST_F(Zone, TheGuyWhoCameInBeforePlayBeganIsReportedWhenItBeginsIfHeIsStillInsi
   }
 }
 
+TEST_F(Zone, TheGuyStaysInsideWhileAnyOfHisCollidersDoes) {
+  // His feet leave the zone's contacts while his body is still in it before play begins.
+  auto& feet = walker->AddComponent<BoxCollider2D>();
+  feet.size = {0.4f, 0.2f};
+  feet.offset = {0, -0.5f};
+  walker->SetTag("Player");
+  GameManager::instance()->gameState = GameState::Loading;
+  const int before = Count("PlayGames: report progress 100");
+  body->SetVelocity({8, 0});
+  StepSeconds(0.375);
+  body->SetVelocity({0, 0});
+  feet.SetEnabled(false);
+  StepSeconds(0.1);
+  GameManager::instance()->gameState = GameState::InGame;
+  StepSeconds(0.1);
+  EXPECT_EQ(Count("PlayGames: report progress 100") - before, 1);
+}
+
 /// The local stand-in against a listing with an incremental achievement.
 class LocalProfile : public Services {
  protected:
