@@ -108,4 +108,7 @@ Vec2 AspectUtility::guiMousePosition() {
   return {std::clamp(p.x, r.x, r.x + r.z), std::clamp(p.y, r.y, r.y + r.w)};
 }
 
-void AspectUtility::Fields(FieldVisitor& v) { v("_wantedAspectRatio", _wantedAspectRatio); }
+void AspectUtility::Fields(FieldVisitor& v) {
+  // Wider than any screen is no aspect, and its hundredths no longer fit an int.
+  v("_wantedAspectRatio", _wantedAspectRatio, FieldRange{0, 100, true});
+}

@@ -97,7 +97,9 @@ Sequence AudioManager::VolumeFadeUp() {
   for (;;) {
     music = audioSourceMusic.get();
     if (!music) co_return;
-    if (music->volume() < musicVolume) {
+    // A source holds at most 1: a fade aiming above it would climb for ever, and a change of
+    // music would never start its new clip.
+    if (music->volume() < std::clamp(musicVolume, 0.0f, 1.0f)) {
       music->SetVolume(music->volume() + kFadeStep);
       co_await NextFrame();
     } else {
@@ -168,8 +170,8 @@ void AudioManager::PlayMusic(const Asset<AudioClip>& audioClip) { ChangeMusic(au
 
 void AudioManager::Fields(FieldVisitor& v) {
   v("_musicVolume", _musicVolume);
-  v("musicVolume", musicVolume);
-  v("sfxVolume", sfxVolume);
+  v("musicVolume", musicVolume, FieldRange::Between(0, 1));
+  v("sfxVolume", sfxVolume, FieldRange::Between(0, 1));
   v("_sfxVolume", _sfxVolume);
   v("audioSourceMusic", audioSourceMusic);
   v("audioSourceSfx", audioSourceSfx);

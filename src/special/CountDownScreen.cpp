@@ -25,7 +25,7 @@ void CountDownScreen::OnUpdate() {
 
 void CountDownScreen::Fields(FieldVisitor& v) {
   v("countDownText", countDownText);
-  v("time", time);
+  v("time", time, FieldRange::Between(0, kSeconds));
   v("kill", kill);
   v("playerMoneyText", playerMoneyText);
 }

@@ -91,6 +91,16 @@ INSTANTIATE_TEST_SUITE_P(
         HostileCase{"LegsThatNeverRecover",
                     R"({"template": "Special/DollBody", "overrides": {"PlayerDoll": {"deltaForce": 0}}})",
                     {"component PlayerDoll, field 'deltaForce': must be greater than 0"}},
+        // Music aiming above what a source holds never finished its fade, nor started the next song.
+        HostileCase{"MusicLouderThanFull",
+                    R"({"template": "Audio/AudioManager", "overrides": {"AudioManager": {"musicVolume": 1.5}}})",
+                    {"component AudioManager, field 'musicVolume': must be from 0 to 1"}},
+        HostileCase{"AspectBeyondAnyScreen",
+                    R"({"template": "Game/CameraRig", "overrides": {"Main Camera:AspectUtility": {"_wantedAspectRatio": 1e30}}})",
+                    {"component AspectUtility, field '_wantedAspectRatio': must be"}},
+        HostileCase{"CountdownBeyondAnInt",
+                    R"({"template": "Special/CountDownScreen", "overrides": {"CountDownScreen": {"time": 1e30}}})",
+                    {"component CountDownScreen, field 'time': must be from 0 to 120"}},
         HostileCase{"AnimationAtZeroFramesASecond",
                     R"({"template": "Level/SawTrap", "overrides": {"Animator": {"states": [
                         {"name": "spin", "frames": ["sprites/props.png#saw_0"], "fps": 0}]}}})",

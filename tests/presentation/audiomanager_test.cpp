@@ -76,6 +76,21 @@ TEST_F(AudioManagerTest, ChangeFadesDownStaysSilentForAFadeUpThenStartsAtFullVol
   EXPECT_EQ(music->volume(), 1.0f);
 }
 
+TEST_F(AudioManagerTest, AVolumeAboveWhatASourceHoldsStillEndsTheFadeAndStartsTheNewClip) {
+  manager->musicVolume = 1.5f;
+  manager->PlayMusic(song);
+  EXPECT_GT(FramesUntilVolume(1.0f), 0);
+  manager->PlayMusic(other);
+  int frames = 0;
+  while (frames < 400 && !(music->isPlaying() && music->clip().get() == other.get())) {
+    Step();
+    ++frames;
+  }
+  EXPECT_TRUE(music->isPlaying());
+  EXPECT_EQ(music->clip().get(), other.get());
+  EXPECT_EQ(music->volume(), 1.0f);
+}
+
 TEST_F(AudioManagerTest, SecondChangeAbandonsTheFirstAndTheNewClipWins) {
   manager->PlayMusic(song);
   FramesUntilVolume(1.0f);
