@@ -8,8 +8,8 @@ namespace engine {
 class Text;
 }
 
-/// The end of the campaign: the game's name, thanks, and the play time and deaths of the save,
-/// until the player presses any key.
+/// The end of the campaign (also shown from the menu's extras): the game's name, thanks, and the
+/// play time and deaths of the save, until the player presses any key.
 class CreditsScreen : public engine::Component {
   RIFFRUN_COMPONENT(CreditsScreen)
  public:

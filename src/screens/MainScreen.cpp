@@ -8,6 +8,7 @@
 #include "presentation/AudioManager.h"
 #include "screens/CanvasFade.h"
 #include "screens/CharacterSelectorScreen.h"
+#include "screens/CreditsScreen.h"
 #include "screens/DialogUI.h"
 #include "screens/Fading.h"
 #include "screens/SettingsScreen.h"
@@ -25,6 +26,7 @@ RIFFRUN_METHOD(MainScreen, ShowAchievements);
 RIFFRUN_METHOD(MainScreen, ShowExtras);
 RIFFRUN_METHOD(MainScreen, HideExtras);
 RIFFRUN_METHOD(MainScreen, OpenSettings);
+RIFFRUN_METHOD(MainScreen, ShowCredits);
 
 namespace {
 void SetActive(const Ref<Entity>& e, bool active) {
@@ -137,4 +139,15 @@ void MainScreen::OpenSettings() { SettingsScreen::Open(); }
 
 void MainScreen::HideExtras() {
   if (Entity* panel = extrasPanel.get()) panel->SetActive(false);
+}
+
+void MainScreen::ShowCredits() { StartSequence(RollCredits()); }
+
+// The credits' backdrop shields the menu from the pointer and the keys, so the key that ends them
+// presses nothing under them.
+Sequence MainScreen::RollCredits() {
+  CreditsScreen* shown = CreditsScreen::instance();
+  const Ref<CreditsScreen> credits(shown);
+  co_await shown->StartSequence(shown->ShowScreen());
+  if (CreditsScreen* screen = credits.get()) co_await screen->StartSequence(screen->HideScreen());
 }

@@ -34,6 +34,8 @@ class MainScreen : public engine::Component {
   void ShowExtras();
   void HideExtras();
   void OpenSettings();
+  /// The credits over the menu until a key, then the menu as it was.
+  void ShowCredits();
   engine::Sequence StartLoadLevel(SceneId sceneId);
 
   void OnCreate() override;
@@ -41,4 +43,5 @@ class MainScreen : public engine::Component {
 
  private:
   void BeginNewGame();
+  engine::Sequence RollCredits();
 };

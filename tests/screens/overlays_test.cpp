@@ -111,4 +111,27 @@ TEST_F(Overlays, TheMenusQuestionsStayOnTheParchment) {
   }
 }
 
+// The credits from the extras cover the menu: the key that ends them leaves the extras open as
+// they were and presses nothing under them.
+TEST_F(Overlays, TheCreditsFromTheExtrasEndOnAKeyThatPressesNothingElse) {
+  const auto script = WriteScratch("credits.txt", "10 click \"Extras\"\n40 click \"Credits\"\n150 key Return\n");
+  const auto canvasOn = [](const nlohmann::json& dump, const std::string& path) {
+    const nlohmann::json* e = Entity(dump, path);
+    const nlohmann::json* canvas = e ? Component(*e, "Canvas") : nullptr;
+    return canvas && (*e)["active"] && (*canvas)["enabled"];
+  };
+  const GameRun up = Play("up", "MainScreen", 140, script);
+  EXPECT_NE(Entity(up.dump, "CreditsScreen"), nullptr);
+
+  const GameRun after = Play("after", "MainScreen", 260, script);
+  EXPECT_EQ(Entity(after.dump, "CreditsScreen"), nullptr) << "gone after the key";
+  EXPECT_TRUE(canvasOn(after.dump, "Menu"));
+  EXPECT_TRUE(canvasOn(after.dump, "ExtrasPanel"));
+  const std::string shown = "CreditsScreen: Play time";
+  const std::size_t first = after.log.find(shown);
+  ASSERT_NE(first, std::string::npos) << after.log;
+  EXPECT_EQ(after.log.find(shown, first + 1), std::string::npos) << "the key pressed Credits again";
+  EXPECT_EQ(after.log.find("_LoadScene"), std::string::npos);
+}
+
 }  // namespace
