@@ -89,22 +89,16 @@ bool ReadRgbaPng(std::FILE* in, int width, int height, Uint8* pixels, int pitch,
   return true;
 }
 
-/// The pixels of an 8-bit RGBA PNG; nullptr with `error`.
-SDL_Surface* DecodeRgbaPng(const std::string& file, int width, int height, std::string& error) {
+/// The pixels of an 8-bit RGBA PNG into `pixels`, rows `width` * 4 bytes apart; false with `error`.
+bool DecodeRgbaPng(const std::string& file, int width, int height, Uint8* pixels, std::string& error) {
   std::FILE* in = std::fopen(file.c_str(), "rb");
   if (!in) {
     error = "cannot open the file";
-    return nullptr;
+    return false;
   }
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
-  if (!surface) {
-    error = SDL_GetError();
-  } else if (!ReadRgbaPng(in, width, height, static_cast<Uint8*>(surface->pixels), surface->pitch, error)) {
-    SDL_FreeSurface(surface);
-    surface = nullptr;
-  }
+  const bool read = ReadRgbaPng(in, width, height, pixels, width * 4, error);
   std::fclose(in);
-  return surface;
+  return read;
 }
 
 /// The pixels of `file` read in full on the calling thread: nullptr with `error`.
@@ -121,29 +115,31 @@ Bitmap::Bitmap(SDL_Surface* surface, std::string file)
 struct Bitmap::Decoding {
   std::string file;
   int width, height;
+  // Allocated by the loading thread: memory a decoding thread allocates stays in that thread's
+  // own heap once freed, which the rest of the game never reuses.
+  std::unique_ptr<Uint8[]> pixels;
   std::atomic_flag begun;
-  SDL_Surface* surface = nullptr;
+  bool decoded = false;
   std::string error;
   /// Decodes unless another thread has begun to: true when this call did.
   bool Run() {
     if (begun.test_and_set()) return false;
-    surface = DecodeRgbaPng(file, width, height, error);
+    decoded = DecodeRgbaPng(file, width, height, pixels.get(), error);
     return true;
   }
 };
 
 Bitmap::Bitmap(int width, int height, std::string file)
-    : decoding_(std::make_shared<Decoding>(file, width, height)), surface_(nullptr), width_(width), height_(height),
-      file_(std::move(file)), id_(nextId++) {
+    : decoding_(std::make_shared<Decoding>(file, width, height,
+                                           std::make_unique_for_overwrite<Uint8[]>(static_cast<std::size_t>(width) *
+                                                                                   static_cast<std::size_t>(height) * 4))),
+      surface_(nullptr), width_(width), height_(height), file_(std::move(file)), id_(nextId++) {
   worker_ = std::async(std::launch::async, [decoding = decoding_] { decoding->Run(); });
 }
 
 Bitmap::~Bitmap() {
-  // Pixels no one looked at are not decoded now; ones on their way are waited for and freed.
-  if (decoding_ && decoding_->begun.test_and_set()) {
-    worker_.wait();
-    surface_ = decoding_->surface;
-  }
+  // Pixels no one looked at are not decoded now; ones on their way are waited for.
+  if (decoding_ && decoding_->begun.test_and_set()) worker_.wait();
   if (surface_) SDL_FreeSurface(surface_);
 }
 
@@ -169,8 +165,15 @@ void Bitmap::Settle() const {
   if (!decoding_) return;
   if (!decoding_->Run()) worker_.wait();
   const std::shared_ptr<Decoding> decoded = std::exchange(decoding_, nullptr);
-  surface_ = decoded->surface;
-  if (surface_) return;
+  if (decoded->decoded) {
+    surface_ = SDL_CreateRGBSurfaceWithFormatFrom(decoded->pixels.get(), width_, height_, 32, width_ * 4,
+                                                  SDL_PIXELFORMAT_RGBA32);
+    if (surface_) {
+      pixels_ = std::move(decoded->pixels);
+      return;
+    }
+    decoded->error = SDL_GetError();
+  }
   Log::Error(file_ + ": cannot read image: " + decoded->error);
   // Transparent, so that what names the image draws nothing and finds nothing opaque.
   surface_ = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_RGBA32);
@@ -218,6 +221,7 @@ void Bitmap::ReleasePixels() {
   alphaRuns_.shrink_to_fit();
   SDL_FreeSurface(surface_);
   surface_ = nullptr;
+  pixels_.reset();
 }
 
 void Bitmap::ReadAlpha(int y, Uint8* out) const {

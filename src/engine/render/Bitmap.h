@@ -54,6 +54,7 @@ class Bitmap {
   mutable std::shared_ptr<Decoding> decoding_;
   mutable std::future<void> worker_;
   mutable SDL_Surface* surface_;
+  mutable std::unique_ptr<Uint8[]> pixels_;  // under surface_ when it was decoded here
   int width_, height_;
   std::string file_;  // empty when made in memory
   // While the pixels are released, the alpha as runs of a count (1 to 255) and a value: an
