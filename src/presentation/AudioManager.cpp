@@ -61,10 +61,17 @@ void AudioManager::PlaySfx(Entity& parentObject, const Asset<AudioClip>& audioCl
 void AudioManager::PurgeSfx() {
   std::erase_if(audioLoops, [this](const AudioLoopData& d) {
     AudioSource* source = d.audioSource.get();
-    if (!source || source->isPlaying()) return false;
+    if (!source || source->isPlaying() || loopsPaused_) return false;
     world().Destroy(source->entity());
     return true;
   });
+}
+
+void AudioManager::PauseLoops(bool paused) {
+  loopsPaused_ = paused;
+  for (const AudioLoopData& loop : audioLoops) {
+    if (AudioSource* source = loop.audioSource.get()) paused ? source->Pause() : source->UnPause();
+  }
 }
 
 void AudioManager::StopSfx(Entity& parentSfx, const Asset<AudioClip>&) {

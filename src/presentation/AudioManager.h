@@ -41,6 +41,8 @@ class AudioManager : public engine::Component, public ISceneStateReporter {
   void PlaySfx(const engine::Asset<engine::AudioClip>& audioClip);
   void PlaySfx(engine::Entity& parentObject, const engine::Asset<engine::AudioClip>& audioClip, bool loop);
   void PurgeSfx();
+  /// Holds every loop where it is (the pause), or lets them go on.
+  void PauseLoops(bool paused);
   /// Stops every loop of `parentSfx`, whatever the clip.
   void StopSfx(engine::Entity& parentSfx, const engine::Asset<engine::AudioClip>& audioClip);
   engine::Sequence VolumeFadeUp();
@@ -61,4 +63,6 @@ class AudioManager : public engine::Component, public ISceneStateReporter {
 
  private:
   void ChangeMusic(const engine::Asset<engine::AudioClip>& audioClip, bool loop, bool setSourceLoop);
+
+  bool loopsPaused_ = false;  // a held loop is not over, so PurgeSfx leaves it
 };

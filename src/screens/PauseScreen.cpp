@@ -50,6 +50,8 @@ void PauseScreen::OnCreate() {
   modal::Register(*this, &PauseScreen::Resume);
   world().SetTimeScale(0);
   paused_ = true;
+  // The music plays on, lower; a strummed riff or the doll's scan would run on over the panel.
+  AudioManager::instance()->PauseLoops(true);
   if (AudioSource* music = AudioManager::instance()->audioSourceMusic.get()) {
     musicVolumeBefore_ = music->volume();
     music->SetVolume(musicVolumeBefore_ * pausedMusicShare);
@@ -61,6 +63,7 @@ void PauseScreen::Unpause() {
   if (!paused_) return;
   paused_ = false;
   world().SetTimeScale(1);
+  AudioManager::instance()->PauseLoops(false);
   if (AudioSource* music = AudioManager::instance()->audioSourceMusic.get()) music->SetVolume(musicVolumeBefore_);
   if (SettingsScreen* settings = SettingsScreen::instance()) settings->Close();
 }

@@ -17,7 +17,9 @@
 #include "screens/ControlsScreen.h"
 #include "screens/CreditsScreen.h"
 #include "screens/LoadingScreen.h"
+#include "screens/ModalScreen.h"
 #include "screens/Overlay.h"
+#include "screens/PauseScreen.h"
 
 using namespace engine;
 
@@ -287,6 +289,31 @@ TEST_F(Screens, AnOverlayIsHiddenWhileAHigherOneIsUp) {
     world.Destroy(shown);
     Step();
   }
+}
+
+// A riff strummed or the doll's scan, looping on the Guy's behalf, stands still with the pause
+// and goes on with play; held, it is not taken for a loop that ended.
+TEST_F(Screens, ThePauseHoldsTheLoopingEffectsUntilPlayGoesOn) {
+  Asset<AudioClip> riff;
+  riff.Assign("audio/guitar_slow.ogg", world);
+  Entity& guy = world.CreateEntity("Guy");
+  AudioManager* audio = AudioManager::instance();
+  audio->PlaySfx(guy, riff, true);
+  ASSERT_EQ(audio->audioLoops.size(), 1u);
+  const Ref<AudioSource> loop = audio->audioLoops[0].audioSource;
+  ASSERT_TRUE(loop && loop->isPlaying());
+
+  PauseScreen* pause = modal::Instantiate<PauseScreen>("UI/Screens/PauseScreen");
+  ASSERT_NE(pause, nullptr);
+  Step();
+  EXPECT_FALSE(loop->isPlaying());
+  audio->PurgeSfx();
+  EXPECT_EQ(audio->audioLoops.size(), 1u);
+
+  pause->Resume();
+  Step();
+  ASSERT_TRUE(loop);
+  EXPECT_TRUE(loop->isPlaying());
 }
 
 TEST_F(Screens, AControlsScreenInAWorldWithoutInputSaysSoOnceAndWaitsForNothing) {
