@@ -109,6 +109,8 @@ Entity* Entity::Find(std::string_view path) {
   return e;
 }
 
+void Entity::ReserveComponents(std::size_t n) { components_.reserve(n); }
+
 Component& Entity::AttachSilently(std::unique_ptr<Component> component) {
   component->entity_ = this;
   components_.push_back(std::move(component));

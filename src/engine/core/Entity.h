@@ -107,6 +107,8 @@ class Entity final : public Object {
   Component& Attach(std::unique_ptr<Component> component);
   /// Adds without running hooks; the loader runs them once the whole tree is wired.
   Component& AttachSilently(std::unique_ptr<Component> component);
+  /// Room for `n` components in all, for a builder that knows how many are coming.
+  void ReserveComponents(std::size_t n);
 
  private:
   friend class World;

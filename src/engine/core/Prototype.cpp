@@ -1,5 +1,7 @@
 #include "engine/core/Prototype.h"
 
+#include <array>
+#include <span>
 #include <unordered_map>
 
 #include "engine/core/Component.h"
@@ -55,7 +57,7 @@ class Recorder final : public FieldVisitor {
 /// Writes recorded values into a fresh component of the same class, in the same order.
 class Copier final : public FieldVisitor {
  public:
-  Copier(const std::vector<Value>& in, const std::vector<Entity*>& tree, World& world)
+  Copier(const std::vector<Value>& in, std::span<Entity* const> tree, World& world)
       : in_(in), tree_(tree), world_(world) {}
 
   void Visit(std::string_view, bool& v) override { v = Next<bool>(); }
@@ -102,7 +104,7 @@ class Copier final : public FieldVisitor {
 
   const std::vector<Value>& in_;
   std::size_t next_ = 0;
-  const std::vector<Entity*>& tree_;
+  std::span<Entity* const> tree_;
   World& world_;
 };
 
@@ -141,20 +143,27 @@ Prototype Prototype::Record(Entity& root) {
 }
 
 Entity& Prototype::Build(World& world, Entity* parent) const {
-  std::vector<Entity*> tree;
-  tree.reserve(entities_.size());
-  for (const EntityRecord& r : entities_) {
+  // Most templates are a handful of entities, and a bullet or a burst is built many times a
+  // second: their tree needs no allocation of its own.
+  std::array<Entity*, 16> few;
+  std::vector<Entity*> many;
+  if (entities_.size() > few.size()) many.resize(entities_.size());
+  const std::span<Entity*> tree =
+      many.empty() ? std::span<Entity*>(few).first(entities_.size()) : std::span<Entity*>(many);
+  for (std::size_t i = 0; i < entities_.size(); ++i) {
+    const EntityRecord& r = entities_[i];
     Entity& e = world.CreateEntity(r.name, r.parent < 0 ? parent : tree[r.parent]);
     e.SetTag(r.tag);
     e.SetLayer(r.layer);
     e.transform().SetLocalPosition(r.position);
     e.transform().SetLocalEulerAngles(r.euler);
     e.transform().SetLocalScale(r.scale);
+    e.ReserveComponents(r.components.size());
     for (const ComponentRecord& cr : r.components) {
       Component& c = e.AttachSilently(cr.type->create());
       c.SetEnabled(cr.enabled);
     }
-    tree.push_back(&e);
+    tree[i] = &e;
   }
   // Values once every object exists, so that a reference may name a later sibling.
   for (std::size_t i = 0; i < entities_.size(); ++i) {

@@ -109,8 +109,8 @@ class AssetBase {
   virtual void CopyFrom(const AssetBase& other, World& world) = 0;
 
  protected:
-  // Shared by every copy: instances of one template name the same paths over and over.
-  std::shared_ptr<const std::string> path_;
+  // Into the loaded record the derived asset keeps alive.
+  const std::string* path_ = nullptr;
 };
 
 template <class T>
@@ -137,36 +137,56 @@ template <class T>
 class Asset final : public AssetBase {
  public:
   Asset() = default;
-  explicit Asset(std::shared_ptr<T> value, std::string path = {}) : value_(std::move(value)) {
-    if (!path.empty()) path_ = std::make_shared<const std::string>(std::move(path));
+  explicit Asset(std::shared_ptr<T> value, std::string path = {}) {
+    if (value || !path.empty()) {
+      Hold(std::make_shared<const LoadedAsset<T>>(LoadedAsset<T>{std::move(path), std::move(value)}));
+    }
+  }
+  // Written out so that a moved-from asset is empty rather than pointing into the record it gave up.
+  Asset(const Asset& other) : AssetBase() { Hold(other.loaded_); }
+  Asset(Asset&& other) noexcept { Take(other); }
+  Asset& operator=(Asset other) noexcept {
+    Take(other);
+    return *this;
   }
   std::optional<std::string> Assign(const std::string& path, World& world) override {
-    path_.reset();
-    value_.reset();
-    if (path.empty()) return std::nullopt;
+    // `path` may be this asset's own: it is read before the asset lets go of it.
+    if (path.empty()) {
+      Hold(nullptr);
+      return std::nullopt;
+    }
     // One instance per path, so that what names it shares it: the world's own for a kind the
     // game changes, otherwise the run's.
-    static std::unordered_map<std::string, LoadedAsset<T>> run;
+    static std::unordered_map<std::string, std::shared_ptr<const LoadedAsset<T>>> run;
     WorldAssets* own = AssetLoader<T>::perWorld() ? &AssetsOf(world) : nullptr;
-    const LoadedAsset<T>* found = nullptr;
+    std::shared_ptr<const LoadedAsset<T>> found;
     if (own) {
       found = own->Find<T>(path);
     } else if (auto it = run.find(path); it != run.end()) {
-      found = &it->second;
+      found = ForTheRun(it->second);
     }
     if (found) {
-      path_ = found->path;
-      value_ = found->value;
+      Hold(std::move(found));
       return std::nullopt;
     }
-    path_ = std::make_shared<const std::string>(path);
-    auto& load = AssetLoader<T>::load();
-    if (!load) return "no loader for this kind of asset";
-    std::string error;
-    value_ = load(path, error);
-    if (!value_) return error.empty() ? "cannot load \"" + path + "\"" : error;
-    if (own) own->Keep(path, LoadedAsset<T>{path_, value_});
-    else run.emplace(path, LoadedAsset<T>{path_, value_});
+    std::optional<std::string> failure;
+    std::shared_ptr<T> value;
+    if (auto& load = AssetLoader<T>::load(); !load) {
+      failure = "no loader for this kind of asset";
+    } else {
+      std::string error;
+      value = load(path, error);
+      if (!value) failure = error.empty() ? "cannot load \"" + path + "\"" : error;
+    }
+    // A failed load keeps its path, for the dump and the checker, but is not shared.
+    Hold(std::make_shared<const LoadedAsset<T>>(LoadedAsset<T>{path, std::move(value)}));
+    if (failure) return failure;
+    if (own) {
+      own->Keep(loaded_);
+    } else {
+      run.emplace(path, loaded_);
+      Hold(ForTheRun(loaded_));
+    }
     return std::nullopt;
   }
   std::unique_ptr<AssetBase> Clone() const override { return std::make_unique<Asset<T>>(*this); }
@@ -175,20 +195,38 @@ class Asset final : public AssetBase {
     const auto& same = static_cast<const Asset<T>&>(other);
     if (same.value_ && AssetLoader<T>::perWorld()) {
       // It loaded once from this path, so it loads again; the error was reported then.
-      (void)Assign(*same.path_, world);
+      (void)Assign(same.path(), world);
       return;
     }
-    path_ = same.path_;
-    value_ = same.value_;
+    Hold(same.loaded_);
   }
-  T* get() const { return value_.get(); }
-  T* operator->() const { return value_.get(); }
+  T* get() const { return value_; }
+  T* operator->() const { return value_; }
   T& operator*() const { return *value_; }
   explicit operator bool() const { return value_ != nullptr; }
-  const std::shared_ptr<T>& shared() const { return value_; }
+  const std::shared_ptr<T>& shared() const {
+    static const std::shared_ptr<T> none;
+    return loaded_ ? loaded_->value : none;
+  }
 
  private:
-  std::shared_ptr<T> value_;
+  void Hold(std::shared_ptr<const LoadedAsset<T>> loaded) {
+    loaded_ = std::move(loaded);
+    path_ = loaded_ ? &loaded_->path : nullptr;
+    value_ = loaded_ ? loaded_->value.get() : nullptr;
+  }
+  // The run's cache keeps what it holds until the program ends: copies of such a record need
+  // no count of their own, and a template's instances copy them by the thousand.
+  static std::shared_ptr<const LoadedAsset<T>> ForTheRun(const std::shared_ptr<const LoadedAsset<T>>& kept) {
+    return std::shared_ptr<const LoadedAsset<T>>(std::shared_ptr<const LoadedAsset<T>>(), kept.get());
+  }
+  void Take(Asset& other) noexcept {
+    Hold(std::move(other.loaded_));
+    other.Hold(nullptr);
+  }
+
+  std::shared_ptr<const LoadedAsset<T>> loaded_;
+  T* value_ = nullptr;  // loaded_'s, read on every draw without going through it
 };
 
 // ---- References --------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneFile.h"
@@ -25,6 +26,11 @@ World::~World() {
 World* World::Current() { return current; }
 
 WorldAssets& AssetsOf(World& world) { return world.assets(); }
+
+std::size_t World::NextStateIndex() {
+  static std::atomic<std::size_t> next{0};
+  return next++;
+}
 
 // ---- Entities ----------------------------------------------------------------------------------
 
@@ -151,17 +157,19 @@ void World::OnAttached(Component& c) {
 }
 
 void World::Awaken(Entity& root) {
-  std::vector<Component*> list;
-  root.GetComponentsInChildren(list, true);
-  for (Component* c : list) {
-    c->index_ = components_.size();
-    components_.push_back(c);
-  }
+  const std::size_t first = components_.size();
+  root.GetComponentsInChildren(components_, true);
+  const std::size_t end = components_.size();
+  for (std::size_t i = first; i < end; ++i) components_[i]->index_ = i;
+  // By index over the tree's own stretch of the list: hooks only add after it, and one
+  // destroyed at once leaves its place empty.
   // Creation first for the whole tree, so OnEnable may use what siblings set up in OnCreate.
-  for (Component* c : list) {
-    if (c->entity_->activeInHierarchy()) RunCreate(*c);
+  for (std::size_t i = first; i < end; ++i) {
+    if (Component* c = components_[i]; c && c->entity_->activeInHierarchy()) RunCreate(*c);
   }
-  for (Component* c : list) RunEnable(*c);
+  for (std::size_t i = first; i < end; ++i) {
+    if (Component* c = components_[i]) RunEnable(*c);
+  }
 }
 
 // By index: a hook may add components to its entity, which get their hooks as they are added.

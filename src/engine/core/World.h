@@ -112,7 +112,9 @@ class World {
   /// than for the whole run (a live list, the handle of a one-of-a-kind component).
   template <class T>
   T& State() {
-    std::unique_ptr<StateBase>& slot = state_[std::type_index(typeid(T))];
+    const std::size_t index = StateIndex<T>();
+    if (index >= state_.size()) state_.resize(index + 1);
+    std::unique_ptr<StateBase>& slot = state_[index];
     if (!slot) slot = std::make_unique<StateOf<T>>();
     return static_cast<StateOf<T>&>(*slot).value;
   }
@@ -219,8 +221,16 @@ class World {
   struct StateOf final : StateBase {
     T value;
   };
+  // A number per kind of state, the same in every world: every renderer joins a list as it is
+  // built, and hashing a type's name for each cost more than the rest of joining.
+  static std::size_t NextStateIndex();
+  template <class T>
+  static std::size_t StateIndex() {
+    static const std::size_t index = NextStateIndex();
+    return index;
+  }
   // Before the entities, so that every live list outlives the components in it.
-  std::unordered_map<std::type_index, std::unique_ptr<StateBase>> state_;
+  std::vector<std::unique_ptr<StateBase>> state_;
   std::vector<std::unique_ptr<Entity>> owned_;
   std::vector<Entity*> entities_;
   std::vector<Component*> components_;

@@ -7,11 +7,11 @@
 
 namespace engine {
 
-/// A loaded asset: its path, shared by every copy (instances of one template name the same
-/// paths over and over), and its value.
+/// A loaded asset: its path and its value, one record shared by every copy (instances of one
+/// template name the same paths over and over, and a copy is then a single count).
 template <class T>
 struct LoadedAsset {
-  std::shared_ptr<const std::string> path;
+  std::string path;
   std::shared_ptr<T> value;
 };
 
@@ -20,13 +20,14 @@ struct LoadedAsset {
 class WorldAssets {
  public:
   template <class T>
-  const LoadedAsset<T>* Find(const std::string& path) const {
+  std::shared_ptr<const LoadedAsset<T>> Find(const std::string& path) const {
     auto it = assets_.find({std::type_index(typeid(T)), path});
-    return it == assets_.end() ? nullptr : static_cast<const LoadedAsset<T>*>(it->second.get());
+    return it == assets_.end() ? nullptr : std::static_pointer_cast<const LoadedAsset<T>>(it->second);
   }
   template <class T>
-  void Keep(const std::string& path, LoadedAsset<T> loaded) {
-    assets_[{std::type_index(typeid(T)), path}] = std::make_shared<LoadedAsset<T>>(std::move(loaded));
+  void Keep(std::shared_ptr<const LoadedAsset<T>> loaded) {
+    std::pair<std::type_index, std::string> key{std::type_index(typeid(T)), loaded->path};
+    assets_[std::move(key)] = std::move(loaded);
   }
 
  private:
