@@ -111,6 +111,20 @@ TEST_F(Overlays, TheMenusQuestionsStayOnTheParchment) {
   }
 }
 
+// The achievements' and the leaderboards' rows start on the parchment: the left frame of their
+// panel (760 of the 1280 columns, its outer twelfth) holds nothing but its own wood.
+TEST_F(Overlays, TheServicesPanelsKeepTheirIconsOffTheFrame) {
+  const auto wood = [](Rgb c) { return c.r == 200 && c.g == 142 && c.b == 84; };
+  for (const char* button : {"Achievements", "Leaderboard"}) {
+    const auto click = WriteScratch("open.txt", std::string("20 click \"") + button + "\"\n");
+    const std::string shot = (scratch / "panel.png").string();
+    Play("panel", "MainScreen", 61, click, {}, "--screenshot 60:'" + shot + "'");
+    const Screenshot s(shot);
+    ASSERT_TRUE(s.loaded()) << s.error;
+    EXPECT_EQ(s.Count(0.22f, 0.25f, 0.25f, 0.55f, wood), s.Area(0.22f, 0.25f, 0.25f, 0.55f)) << button;
+  }
+}
+
 // The credits from the extras cover the menu: the key that ends them leaves the extras open as
 // they were and presses nothing under them.
 TEST_F(Overlays, TheCreditsFromTheExtrasEndOnAKeyThatPressesNothingElse) {

@@ -89,7 +89,8 @@ void DesktopPlayGames::AddRow(Entity& panel, int row, const std::string& icon, b
   const float top = -110 - kRowHeight * static_cast<float>(row);
   Entity& line = Element(world_, "Row " + std::to_string(row), panel, {0, 1}, {1, 1}, {0, top}, {-80, kRowHeight});
   if (!icon.empty()) {
-    Entity& badge = Element(world_, "Icon", line, {0, 0.5f}, {0, 0.5f}, {24, 0}, {48, 48});
+    // Clear of the panel's frame, a twelfth of its width on each side.
+    Entity& badge = Element(world_, "Icon", line, {0, 0.5f}, {0, 0.5f}, {56, 0}, {48, 48});
     Picture(badge, icon, false).color = lit ? Color{1, 1, 1, 1} : kLocked;
   }
   Entity& name = Element(world_, "Name", line, {0, 0}, {1, 1}, {40, 12}, {-140, -24});
