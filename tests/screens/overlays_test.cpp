@@ -125,6 +125,19 @@ TEST_F(Overlays, TheServicesPanelsKeepTheirIconsOffTheFrame) {
   }
 }
 
+// The controls' buttons stand on the parchment: the bottom frame of the panel (640 of the 720
+// rows, its outer twelfth) shows no button under it.
+TEST_F(Overlays, TheControlsButtonsStayOffTheBottomFrame) {
+  const auto blue = [](Rgb c) { return c.b > c.r + 40; };
+  const auto open = WriteScratch("controls.txt", "20 click \"Settings\"\n25 click \"Controls\"\n");
+  const std::string shot = (scratch / "controls.png").string();
+  Play("controls", "MainScreen", 81, open, {}, "--screenshot 80:'" + shot + "'");
+  const Screenshot s(shot);
+  ASSERT_TRUE(s.loaded()) << s.error;
+  EXPECT_GT(s.Count(0.3f, 0.8f, 0.7f, 0.87f, blue), 1000) << "the buttons are up";
+  EXPECT_EQ(s.Count(0.25f, 0.875f, 0.75f, 0.94f, blue), 0);
+}
+
 // The credits from the extras cover the menu: the key that ends them leaves the extras open as
 // they were and presses nothing under them.
 TEST_F(Overlays, TheCreditsFromTheExtrasEndOnAKeyThatPressesNothingElse) {
