@@ -20,7 +20,7 @@ class FrameRecord {
   /// Clips what follows to `rect`; nothing clipped when null.
   void Clip(const SDL_Rect* rect);
 
-  /// Tells `renderer` all of it, in order.
+  /// Tells `renderer` all of it, in order, but for what later drawing would overwrite anyway.
   void Play(SDL_Renderer* renderer) const;
   void Clear();
   bool operator==(const FrameRecord& other) const;
@@ -44,6 +44,10 @@ class FrameRecord {
     int firstVertex = 0, vertices = 0, firstIndex = 0, indices = 0;
     bool operator==(const Step& other) const;
   };
+
+  struct Cuts;
+  /// What of each copy `renderer` still needs drawn; null when nothing can be cut.
+  const Cuts* Cut(SDL_Renderer* renderer) const;
 
   std::vector<Step> steps_;
   std::vector<SDL_Vertex> vertices_;
