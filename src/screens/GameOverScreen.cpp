@@ -2,6 +2,7 @@
 
 #include "engine/core/Methods.h"
 #include "engine/core/World.h"
+#include "engine/input/TouchControls.h"
 #include "game/Restart.h"
 #include "game/ServiceAccess.h"
 #include "screens/AdCounter.h"
@@ -20,6 +21,7 @@ GameOverScreen* GameOverScreen::instance() {
 
 void GameOverScreen::ShowScreen() {
   EnterGameOver();
+  TouchControls::SetCovered(true);
   StartSequence(_ShowScreen());
 }
 
@@ -38,6 +40,12 @@ void GameOverScreen::CompleteMethod(bool) {
 }
 
 void GameOverScreen::RestartGame() { gameData = RestartFromSave(); }
+
+void GameOverScreen::OnLoadNewLevel() {
+  // The level is back in play, so are its controls.
+  TouchControls::SetCovered(false);
+  StartSequence(UpdateGuyPosition());
+}
 
 Sequence GameOverScreen::UpdateGuyPosition() {
   if (CanvasFade* fade = canvasFade.get()) fade->FadeOut();

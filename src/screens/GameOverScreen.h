@@ -25,7 +25,7 @@ class GameOverScreen : public engine::Component, public ISceneStateReporter {
   void RestartGame();
   engine::Sequence UpdateGuyPosition();
 
-  void OnLoadNewLevel() override { StartSequence(UpdateGuyPosition()); }
+  void OnLoadNewLevel() override;
   void OnStartLoadNewLevel() override {}
 
   void Fields(engine::FieldVisitor& v) override;

@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Methods.h"
 #include "engine/core/World.h"
+#include "engine/input/TouchControls.h"
 #include "engine/platform/Ads.h"
 #include "game/GameManager.h"
 #include "game/Restart.h"
@@ -50,6 +51,8 @@ void PauseScreen::OnCreate() {
   modal::Register(*this, &PauseScreen::Resume);
   world().SetTimeScale(0);
   paused_ = true;
+  // The d-pad and buttons are dead while the panel is up; shown, they would look live over the dim.
+  TouchControls::SetCovered(true);
   // The music plays on, lower; a strummed riff or the doll's scan would run on over the panel.
   AudioManager::instance()->PauseLoops(true);
   if (AudioSource* music = AudioManager::instance()->audioSourceMusic.get()) {
@@ -63,6 +66,7 @@ void PauseScreen::Unpause() {
   if (!paused_) return;
   paused_ = false;
   world().SetTimeScale(1);
+  TouchControls::SetCovered(false);
   AudioManager::instance()->PauseLoops(false);
   if (AudioSource* music = AudioManager::instance()->audioSourceMusic.get()) music->SetVolume(musicVolumeBefore_);
   if (SettingsScreen* settings = SettingsScreen::instance()) settings->Close();

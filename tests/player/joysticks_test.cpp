@@ -15,6 +15,8 @@
 #include "game/GameManager.h"
 #include "player/ClimbingZone.h"
 #include "player/JoysticksUIController.h"
+#include "screens/PauseScreen.h"
+#include "screens/SettingsScreen.h"
 
 using namespace engine;
 
@@ -239,6 +241,60 @@ TEST_F(ClimbingZones, OnTheDesktopTheZoneMakesNoOverlay) {
   MoveTo(0);
   MoveTo(5);
   EXPECT_EQ(Overlay(), nullptr);
+}
+
+/// A level on the touch build, its on-screen controls up, with the screens that open over it.
+class TouchControlsUnderScreens : public GameTest {
+ protected:
+  TouchControlsUnderScreens() {
+    Platform::Override(RuntimePlatform::Android);
+    EXPECT_TRUE(world.LoadScene("Level4"));
+    Step();
+  }
+  /// Drawn and answering a finger: Draw skips what Layout leaves out.
+  bool Live(std::string_view control) { return TouchControls::Shows() && Layout(control).has_value(); }
+  std::optional<TouchOverlay::Circle> Layout(std::string_view control) { return input.touch().Layout(control); }
+
+  InputSystem& input = world.AddSystem<InputSystem>(world, InputSystem::Mode::Scripted);
+};
+
+TEST_F(TouchControlsUnderScreens, ThePauseAndItsSettingsHideThemUntilPlayGoesOn) {
+  for (const char* control : {"DPad", "Jump", "Fire1"}) ASSERT_TRUE(Live(control)) << control;
+  const Vec2 jump = Layout("Jump")->centre;
+  PauseScreen* pause = PauseScreen::Open();
+  ASSERT_NE(pause, nullptr);
+  Step();
+  for (const char* control : {"DPad", "Jump", "Fire1", "Pause"}) EXPECT_FALSE(Live(control)) << control;
+  EXPECT_FALSE(input.touch().Press(1, jump)) << "a finger on the hidden Jump";
+
+  // Turning the controls off and on again in the settings must not bring them up over the panel.
+  pause->OpenSettings();
+  SettingsScreen* settings = SettingsScreen::instance();
+  ASSERT_NE(settings, nullptr);
+  settings->Toggle("touch");
+  settings->Toggle("touch");
+  Step();
+  EXPECT_FALSE(Live("Jump")) << "shown again under the settings";
+  settings->Close();
+  Step();
+  EXPECT_FALSE(Live("Jump")) << "shown again under the pause";
+
+  pause->Resume();
+  Step();
+  for (const char* control : {"DPad", "Jump", "Fire1", "Pause"}) EXPECT_TRUE(Live(control)) << control;
+}
+
+TEST_F(TouchControlsUnderScreens, TheGameOverHidesThemUntilTheLevelIsBack) {
+  GameOverScreen* screen = GameOverScreen::instance();
+  ASSERT_NE(screen, nullptr);
+  screen->ShowScreen();
+  Step();
+  EXPECT_FALSE(Live("Jump"));
+  screen->RestartGame();
+  StepUntil([&] { return !SceneHelper::instance()->loadingScene; });
+  Step();
+  EXPECT_TRUE(Live("Jump"));
+  EXPECT_TRUE(Live("DPad"));
 }
 
 }  // namespace

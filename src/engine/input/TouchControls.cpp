@@ -105,6 +105,11 @@ void TouchOverlay::SetFootButtonsVisible(bool visible) {
   DropHiddenContacts();
 }
 
+void TouchOverlay::SetCovered(bool covered) {
+  covered_ = covered;
+  DropHiddenContacts();
+}
+
 void TouchOverlay::DropHiddenContacts() {
   for (auto it = owners_.begin(); it != owners_.end();) {
     Control& c = controls_[it->second];
@@ -366,6 +371,10 @@ void TouchControls::SetFootButtonsVisible(bool visible) {
   if (TouchOverlay* o = Overlay()) o->SetFootButtonsVisible(visible);
 }
 
+void TouchControls::SetCovered(bool covered) {
+  if (TouchOverlay* o = Overlay()) o->SetCovered(covered);
+}
+
 void TouchControls::SetScreenSize(int width, int height) {
   if (TouchOverlay* o = Overlay()) o->SetScreenSize(width, height);
 }
@@ -376,7 +385,7 @@ void TouchControls::Draw(SDL_Renderer* renderer, int width, int height) {
 
 bool TouchControls::Shows() {
   const TouchOverlay* o = Overlay();
-  return o && (o->visible() || o->footButtonsVisible());
+  return o && !o->covered() && (o->visible() || o->footButtonsVisible());
 }
 
 }  // namespace engine

@@ -38,6 +38,10 @@ class TouchOverlay {
   bool visible() const { return visible_; }
   void SetFootButtonsVisible(bool visible);
   bool footButtonsVisible() const { return footVisible_; }
+  /// While covered (a screen over the game takes the input) no control is shown or touched,
+  /// whatever its own visibility; uncovered, each shows as it was.
+  void SetCovered(bool covered);
+  bool covered() const { return covered_; }
   /// The screen the controls are laid out on, in the pixels pointer positions use. Draw sets it
   /// from its arguments; until then it is 1280 x 720.
   void SetScreenSize(int width, int height);
@@ -94,7 +98,7 @@ class TouchOverlay {
 
   Control* Find(std::string_view name);
   const Control* Find(std::string_view name) const;
-  bool Shown(const Control& c) const { return c.foot ? footVisible_ : visible_; }
+  bool Shown(const Control& c) const { return !covered_ && (c.foot ? footVisible_ : visible_); }
   Circle CircleOf(std::size_t index) const;
   void SteerDPad(Vec2 position);
   void DropHiddenContacts();
@@ -111,6 +115,7 @@ class TouchOverlay {
   float dpad_ = 0;  // this frame's value
   bool visible_ = false;
   bool footVisible_ = false;
+  bool covered_ = false;
   Vec2 screen_{1280, 720};
   std::map<int, Subscription> subscriptions_;
   int nextSubscription_ = 1;
@@ -132,6 +137,7 @@ class TouchControls {
   static void SetVisible(bool visible);
   /// The two foot buttons (levels that use them, on every platform).
   static void SetFootButtonsVisible(bool visible);
+  static void SetCovered(bool covered);
   static void SetScreenSize(int width, int height);
   static void Draw(SDL_Renderer* renderer, int width, int height);
   /// Whether any control is shown, so that Draw draws something.
