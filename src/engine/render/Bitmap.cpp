@@ -113,6 +113,9 @@ Bitmap::Bitmap(SDL_Surface* surface, std::string file)
     : surface_(surface), width_(surface->w), height_(surface->h), file_(std::move(file)), id_(nextId++) {}
 
 struct Bitmap::Decoding {
+  // Spelled out: clang does not build an aggregate from make_shared's parentheses.
+  Decoding(std::string f, int w, int h, std::unique_ptr<Uint8[]> p)
+      : file(std::move(f)), width(w), height(h), pixels(std::move(p)) {}
   std::string file;
   int width, height;
   // Allocated by the loading thread: memory a decoding thread allocates stays in that thread's
