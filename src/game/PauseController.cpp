@@ -14,8 +14,11 @@ RIFFRUN_REGISTER_COMPONENT(PauseController);
 void PauseController::OnUpdate() {
   // The panel answers Cancel itself while it is open; this one sleeps with the rest of the game.
   // One press does one thing: a Cancel that closed a list in the level is not a pause as well.
-  const UiSystem* ui = world().GetSystem<UiSystem>();
-  const bool cancel = Input::GetButtonDown("Cancel") && !(ui && ui->CancelAnsweredThisFrame());
+  const auto answered = [this] {
+    const UiSystem* ui = world().GetSystem<UiSystem>();
+    return ui && ui->CancelAnsweredThisFrame();
+  };
+  const bool cancel = Input::GetButtonDown("Cancel") && !answered();
   const bool asked = cancel || TouchControls::WentDown("Pause") ||
                      (Input::FocusLost() && Settings::Current().pauseOnFocusLoss);
   if (!asked) return;

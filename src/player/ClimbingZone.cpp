@@ -12,13 +12,6 @@ RIFFRUN_REGISTER_COMPONENT(ClimbingZone);
 
 void ClimbingZone::Require(Requirements& r) const { r.Need<BoxCollider2D>(); }
 
-namespace {
-// The overlay exists only on the touch build; asking for it elsewhere would make one.
-JoysticksUIController* TouchOverlay() {
-  return GameManager::instance()->TouchBuild() ? JoysticksUIController::instance() : nullptr;
-}
-}  // namespace
-
 // Asked every step rather than told by contacts: sliding down a wall makes the Guy's body
 // kinematic, and a kinematic body touches no static trigger, so contacts would end and begin
 // again with every wall jump of the climb.
@@ -32,6 +25,7 @@ bool ClimbingZone::GuyInside() const {
   return false;
 }
 
+// The overlay exists only on the touch build; asking for it elsewhere would make one.
 void ClimbingZone::OnStart() {
   touchBuild_ = GameManager::instance()->TouchBuild();
 }
@@ -42,7 +36,7 @@ void ClimbingZone::OnFixedUpdate() {
   if (inside == climbing) return;
   if (!inside) {
     End();
-  } else if (JoysticksUIController* overlay = TouchOverlay()) {
+  } else if (JoysticksUIController* overlay = JoysticksUIController::instance()) {
     overlay->StartClimbing();
     overlay_ = overlay;
     climbing = true;

@@ -1,6 +1,7 @@
 #include "player/MoneyController.h"
 
 #include <cmath>
+#include <numbers>
 
 #include "engine/core/World.h"
 #include "engine/physics/Rigidbody2D.h"
@@ -16,7 +17,7 @@ namespace {
 // over the ground, where the ragdoll's limbs reach them, and one swinging below would sink into it.
 constexpr double kRise = 0.3;
 constexpr double kPeriod = 2.5;
-constexpr double kPi = 3.14159265358979323846;
+constexpr double kW = 2 * std::numbers::pi / kPeriod;
 }  // namespace
 
 void MoneyController::Require(Requirements& r) const { r.Need<Rigidbody2D>(); }
@@ -26,10 +27,9 @@ void MoneyController::OnCreate() { createdAt_ = world().clock().time; }
 void MoneyController::OnStart() { rb = GetComponent<Rigidbody2D>(); }
 
 void MoneyController::OnUpdate() {
-  // The speed of a height of kRise / 2 * (1 - cos(w t)) over its place.
-  const double w = 2 * kPi / kPeriod;
+  // The speed of a height of kRise / 2 * (1 - cos(kW t)) over its place.
   const double t = world().clock().time - createdAt_;
-  if (Rigidbody2D* body = rb.get()) body->SetVelocity({0, static_cast<float>(kRise / 2 * w * std::sin(w * t))});
+  if (Rigidbody2D* body = rb.get()) body->SetVelocity({0, static_cast<float>(kRise / 2 * kW * std::sin(kW * t))});
 }
 
 void MoneyController::OnCollisionBegin(const Collision2D& collision) {

@@ -59,9 +59,10 @@ void AudioManager::PlaySfx(Entity& parentObject, const Asset<AudioClip>& audioCl
 }
 
 void AudioManager::PurgeSfx() {
+  if (loopsPaused_) return;
   std::erase_if(audioLoops, [this](const AudioLoopData& d) {
     AudioSource* source = d.audioSource.get();
-    if (!source || source->isPlaying() || loopsPaused_) return false;
+    if (!source || source->isPlaying()) return false;
     world().Destroy(source->entity());
     return true;
   });

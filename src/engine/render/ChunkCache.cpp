@@ -177,10 +177,12 @@ const ChunkCache::Chunk* ChunkCache::Get(const Key& key, std::span<const std::in
     }
     Drop(it);
   }
-  int frameWidth = 0, frameHeight = 0;
-  SDL_GetRendererOutputSize(renderer_, &frameWidth, &frameHeight);
-  const std::size_t frame = static_cast<std::size_t>(frameWidth) * static_cast<std::size_t>(frameHeight);
-  if (builtThisFrame_ >= frame && sameDrawnDirectly && sameDrawnDirectly()) return nullptr;
+  if (sameDrawnDirectly) {
+    int frameWidth = 0, frameHeight = 0;
+    SDL_GetRendererOutputSize(renderer_, &frameWidth, &frameHeight);
+    const std::size_t frame = static_cast<std::size_t>(frameWidth) * static_cast<std::size_t>(frameHeight);
+    if (builtThisFrame_ >= frame && sameDrawnDirectly()) return nullptr;
+  }
   builtThisFrame_ += static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
   // Drawn at full size, then only what shows is kept.
   const SDL_Rect whole{0, 0, width, height};

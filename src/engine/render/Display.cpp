@@ -251,12 +251,10 @@ void Display::Present() {
     if (!direct_) SDL_RenderCopy(renderer_, target_, nullptr, nullptr);
     SDL_RenderPresent(renderer_);
   }
-  EndFrame();
+  Keep();
 }
 
-void Display::Keep() { EndFrame(); }
-
-void Display::EndFrame() {
+void Display::Keep() {
   DropUnusedTextures();
   if (turned_) turned_->EndFrame();
   if (chunks_) chunks_->EndFrame();

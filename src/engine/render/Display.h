@@ -104,8 +104,6 @@ class Display {
   /// A copy of the last frame in RGBA; the caller frees it.
   SDL_Surface* Capture() const;
   void DropUnusedTextures();
-  /// Housekeeping once a frame, shown or kept.
-  void EndFrame();
   static int WatchWindow(void* display, SDL_Event* event);
 
   SDL_Window* window_ = nullptr;

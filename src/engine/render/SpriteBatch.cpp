@@ -139,14 +139,8 @@ void SpriteBatch::AddQuad(SDL_Texture* texture, const SDL_Rect& at, const std::a
 
 void SpriteBatch::Copy(SDL_Texture* texture, const SDL_Rect& source, int x, int y, SDL_Color color) {
   Flush();
-  const SDL_Rect at{x, y, source.w, source.h};
-  if (record_) {
-    record_->Copy(texture, source, at, color);
-  } else {
-    FrameRecord::DrawCopy(display_.renderer(), texture, source, at, color);
-  }
-  ++stats_.quads;
-  ++stats_.batches;
+  AddCopy(texture, source, {x, y, source.w, source.h}, color);
+  Flush();
 }
 
 void SpriteBatch::Fill(const SDL_Rect* rect, SDL_Color color) {
